@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+
+// A colour as the components store it: 0x00BBGGRR for an RGB colour; a value whose high byte is
+// 0xFF names a system colour by its index in the low byte (it reads as a negative number);
+// clNone and clDefault are markers, not colours.
+using TColor = int32_t;
+
+constexpr TColor TColorFromBits(uint32_t bits) {
+    return TColor(bits);
+}
+
+// A system colour of index n.
+constexpr TColor SystemColor(uint8_t index) {
+    return TColorFromBits(0xFF000000u | index);
+}
+
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+
+constexpr TColor clScrollBar = SystemColor(0);
+constexpr TColor clBackground = SystemColor(1);
+constexpr TColor clActiveCaption = SystemColor(2);
+constexpr TColor clInactiveCaption = SystemColor(3);
+constexpr TColor clMenu = SystemColor(4);
+constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowFrame = SystemColor(6);
+constexpr TColor clMenuText = SystemColor(7);
+constexpr TColor clWindowText = SystemColor(8);
+constexpr TColor clCaptionText = SystemColor(9);
+constexpr TColor clActiveBorder = SystemColor(10);
+constexpr TColor clInactiveBorder = SystemColor(11);
+constexpr TColor clAppWorkSpace = SystemColor(12);
+constexpr TColor clHighlight = SystemColor(13);
+constexpr TColor clHighlightText = SystemColor(14);
+constexpr TColor clBtnFace = SystemColor(15);
+constexpr TColor clBtnShadow = SystemColor(16);
+constexpr TColor clGrayText = SystemColor(17);
+constexpr TColor clBtnText = SystemColor(18);
+constexpr TColor clInactiveCaptionText = SystemColor(19);
+constexpr TColor clBtnHighlight = SystemColor(20);
+constexpr TColor cl3DDkShadow = SystemColor(21);
+constexpr TColor cl3DLight = SystemColor(22);
+constexpr TColor clInfoText = SystemColor(23);
+constexpr TColor clInfoBk = SystemColor(24);
+constexpr TColor clHotLight = SystemColor(26);
+constexpr TColor clGradientActiveCaption = SystemColor(27);
+constexpr TColor clGradientInactiveCaption = SystemColor(28);
+constexpr TColor clMenuHighlight = SystemColor(29);
+constexpr TColor clMenuBar = SystemColor(30);
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clOlive = 0x008080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clPurple = 0x800080;
+constexpr TColor clTeal = 0x808000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clWhite = 0xFFFFFF;
+
+constexpr bool IsSystemColor(TColor color) {
+    return (uint32_t(color) & 0xFF000000u) == 0xFF000000u;
+}
+
+constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) {
+    return TColor(uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16));
+}
+
+// A system colour becomes its current RGB value, taken from the application's palette (read
+// anew on every call); any other value is answered unchanged.
+TColor ColorToRGB(TColor color);
+
+// The colour as Qt paints it: system colours resolved; clNone and clDefault give an invalid
+// QColor.
+QColor ColorToQColor(TColor color);
+// The RGB value of a Qt colour (its alpha is dropped).
+TColor QColorToColor(const QColor& color);
