@@ -6,6 +6,7 @@
 #include "editor/TTovraParaAttributes.h"
 #include "editor/TTovraTextAttributes.h"
 #include "editor/TovraUnits.h"
+#include "foundation/TTovraRichBaseDialog.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -93,6 +94,25 @@ public:
     // Whether an attempt to change protected text is allowed when no handler decides otherwise.
     bool DefaultProtect() const { return FDefaultProtect; }
     void SetDefaultProtect(bool value) { FDefaultProtect = value; }
+    // ---- Dialogs ----
+    // Where the editor's dialogs are placed.
+    TTovraRichDialogPosition DlgPosition() const { return FDlgPosition; }
+    void SetDlgPosition(TTovraRichDialogPosition value) { FDlgPosition = value; }
+    const TNotifyEvent& OnDlgCustomize() const { return FOnCustomize; }
+    void SetOnDlgCustomize(TNotifyEvent value) { FOnCustomize = std::move(value); }
+    const TNotifyEvent& OnDlgInit() const { return FOnDlgInit; }
+    void SetOnDlgInit(TNotifyEvent value) { FOnDlgInit = std::move(value); }
+    const TNotifyEvent& OnDlgAfterShow() const { return FOnDlgAfterShow; }
+    void SetOnDlgAfterShow(TNotifyEvent value) { FOnDlgAfterShow = std::move(value); }
+    // Places a dialog form by DlgPosition, then calls OnDlgCustomize with it.
+    void PrepareDialog(QWidget* dlg);
+    // Gives a dialog component the centring options of DlgPosition and OnDlgCustomize, then
+    // calls OnDlgInit with it.
+    void PrepareDialog(TTovraRichBaseDialog* dlg);
+    // The window the desktop's dialogs take as their parent: the editor, the main window, or
+    // none (the dialog is placed by the desktop).
+    QWidget* DialogParentHandle();
+
     // True from the start of a window destruction until the end of the next window creation.
     bool RecreateInProcess() const { return FRecreateInProcess; }
 
@@ -264,4 +284,8 @@ private:
     TTovraRichHandleEvent FOnAfterSave;
     TNotifyEvent FOnBeforeSave;
     bool FProtectLinks = true;
+    TTovraRichDialogPosition FDlgPosition = rdpOwner;
+    TNotifyEvent FOnCustomize;
+    TNotifyEvent FOnDlgInit;
+    TNotifyEvent FOnDlgAfterShow;
 };

@@ -1,9 +1,13 @@
 #include "TfrmTovraRichDialogForm.h"
 
+#include "ProgramIcons.h"
+#include "actions/TTovraRichEditFileActions.h"
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
-#include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TAction.h"
+#include "framework/TActionList.h"
+#include "framework/TApplication.h"
 #include "framework/TovraException.h"
 
 #include <QAction>
@@ -15,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -36,15 +41,16 @@ QLabel* makePanel(QStatusBar* bar, int width, Qt::Alignment alignment) {
 
 TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmTovraRichDialogForm"));
-    QFont face(QStringLiteral("Segoe UI"));
-    face.setPointSize(8);
-    setFont(face);
+    setWindowIcon(ProgramIcon());
     setMinimumSize(640, 300);
+    if (!TApplication::MainForm())
+        TApplication::SetMainForm(this);
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));
     FTovraRichEdit->SetAutoURLDetect(true);
     FTovraRichEdit->SetBorderStyle(bsNone);
+    FTovraRichEdit->SetDlgPosition(rdpMainForm);
     QFont editorFont(QStringLiteral("Segoe UI"));
     editorFont.setPixelSize(13);
     FTovraRichEdit->SetFont(editorFont);
@@ -58,16 +64,21 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     setCentralWidget(FTovraRichEdit);
 
     QStatusBar* bar = statusBar();
-    bar->setFixedHeight(19);
+    bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
     FPanels[0] = makePanel(bar, 70, Qt::AlignHCenter);
     FPanels[1] = makePanel(bar, 70, Qt::AlignHCenter);
     FPanels[2] = makePanel(bar, 50, Qt::AlignLeft);
 
+    buildImages();
+    buildActions();
+    buildColorMenu();
+    buildToolbars();
     buildMenus();
 
     // The client area is 810 x 536, centred on the screen.
-    resize(810, 536 + menuBar()->sizeHint().height() + bar->height());
+    resize(810, 536 + menuBar()->sizeHint().height() + FToolbar->sizeHint().height() +
+                    FFormatBar->sizeHint().height() + bar->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -77,28 +88,9 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     FTovraRichEdit->setFocus();
 }
 
-TfrmTovraRichDialogForm::~TfrmTovraRichDialogForm() = default;
-
-void TfrmTovraRichDialogForm::buildMenus() {
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    FvwWordWrap = view->addAction(QStringLiteral("WordWrap"));
-    FvwWordWrap->setCheckable(true);
-    connect(FvwWordWrap, &QAction::triggered, this, [this] { vwWordWrapClick(); });
-
-    QMenu* measurement = view->addMenu(QStringLiteral("Measurement"));
-    auto* group = new QActionGroup(measurement); // the menu owns it
-    const std::pair<QString, TTovraUnits> items[] = {
-        {QStringLiteral("Points"), unPoints},
-        {QStringLiteral("Inches"), unInches},
-        {QStringLiteral("Millimeters"), unMillimeters}};
-    for (int i = 0; i < 3; ++i) {
-        QAction* item = measurement->addAction(items[i].first);
-        item->setCheckable(true);
-        item->setData(int(items[i].second)); // the item's tag
-        group->addAction(item);
-        FMeasurementItems[i] = item;
-    }
-    connect(group, &QActionGroup::triggered, this, [this](QAction* a) { Measurement1Click(a); });
+TfrmTovraRichDialogForm::~TfrmTovraRichDialogForm() {
+    if (TApplication::MainForm() == this)
+        TApplication::SetMainForm(nullptr);
 }
 
 QString TfrmTovraRichDialogForm::documentFolder() const {
@@ -112,6 +104,8 @@ void TfrmTovraRichDialogForm::FormCreate(const QStringList& arguments) {
             item->setChecked(true);
             break;
         }
+    actSaveAs->SetInitialDir(documentFolder());
+    actLoad->SetInitialDir(documentFolder());
     SetFileName(kUntitled);
     if (!arguments.isEmpty() && !arguments.first().isEmpty())
         OpenFile(arguments.first());
@@ -121,10 +115,10 @@ void TfrmTovraRichDialogForm::FormCreate(const QStringList& arguments) {
 
 void TfrmTovraRichDialogForm::SetFileName(const QString& name) {
     FFileName = name;
-    const QString shown = QFileInfo(name).fileName();
-    setWindowTitle(QStringLiteral("%1 - [%2]").arg(kTitle, shown));
+    setWindowTitle(QStringLiteral("%1 - [%2]").arg(kTitle, QFileInfo(name).fileName()));
+    // The editor's Title is where Save writes: it keeps the full path.
     if (name != kUntitled)
-        FTovraRichEdit->SetTitle(shown);
+        FTovraRichEdit->SetTitle(name);
     TovraRichEditChange();
 }
 
@@ -132,50 +126,29 @@ void TfrmTovraRichDialogForm::OpenFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return;
-    FFileName = info.absoluteFilePath();
+    const QString fullPath = info.absoluteFilePath();
     try {
-        FTovraRichEdit->Lines()->LoadFromFile(FFileName);
+        FTovraRichEdit->Lines()->LoadFromFile(fullPath);
     } catch (const ETovraError& error) {
         MessageDlg(error.Message(), mtError, {mbOK}, this);
         return;
     }
+    FFileName = fullPath;
     FTovraRichEdit->SetModified(false);
     TovraRichEditChange();
     SetFileName(FFileName);
 }
 
-bool TfrmTovraRichDialogForm::SaveDocument() {
-    if (FFileName.isEmpty() || FFileName == kUntitled)
-        return SaveDocumentAs();
+bool TfrmTovraRichDialogForm::executeOnEditor(TTovraRichEditAction* action) {
     try {
-        FTovraRichEdit->Lines()->SaveToFile(FFileName);
+        action->ExecuteTarget(FTovraRichEdit);
+        return true;
     } catch (const ETovraError& error) {
         MessageDlg(error.Message(), mtError, {mbOK}, this);
-        return false;
+    } catch (const std::exception& error) {
+        MessageDlg(QString::fromUtf8(error.what()), mtError, {mbOK}, this);
     }
-    FTovraRichEdit->SetModified(false);
-    TovraRichEditChange();
-    return true;
-}
-
-bool TfrmTovraRichDialogForm::SaveDocumentAs() {
-    QString name = PromptForFileName(TFileDialogKind::Save, this, QStringLiteral("Saves As..."),
-                                     documentFolder(),
-                                     QStringLiteral("Rich Text Format (*.rtf);;Text (*.txt)"));
-    if (name.isEmpty())
-        return false;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".rtf");
-    FTovraRichEdit->SetTitle(QFileInfo(name).fileName());
-    try {
-        FTovraRichEdit->Lines()->SaveToFile(name);
-    } catch (const ETovraError& error) {
-        MessageDlg(error.Message(), mtError, {mbOK}, this);
-        return false;
-    }
-    FTovraRichEdit->SetModified(false);
-    SetFileName(QFileInfo(name).absoluteFilePath());
-    return true;
+    return false;
 }
 
 bool TfrmTovraRichDialogForm::CheckSave() {
@@ -187,7 +160,8 @@ bool TfrmTovraRichDialogForm::CheckSave() {
         prompt = QStringLiteral("%1 to %2?").arg(prompt, name);
     switch (MessageDlg(prompt, mtConfirmation, mbYesNoCancel, this)) {
     case mrYes:
-        return SaveDocument();
+        // The document is saved whatever control has the focus.
+        return executeOnEditor(actSave) && actSave->Saved();
     case mrNo:
         return true;
     default:
@@ -232,4 +206,20 @@ void TfrmTovraRichDialogForm::vwWordWrapClick() {
 void TfrmTovraRichDialogForm::Measurement1Click(QAction* item) {
     item->setChecked(true);
     FTovraRichEdit->SetMeasurement(TTovraUnits(item->data().toInt()));
+}
+
+void TfrmTovraRichDialogForm::OnViewClick(QAction*) {
+    // The items are checkable: the click has toggled the tick already.
+    FToolbar->setVisible(FvwToolbar->isChecked());
+    FFormatBar->setVisible(FvwFormatBar->isChecked());
+    statusBar()->setVisible(FvwStatusBar->isChecked());
+}
+
+QMenu* TfrmTovraRichDialogForm::createPopupMenu() {
+    // The tool bars' own menu offers the View menu's switches, so both stay in step.
+    auto* menu = new QMenu(this);
+    menu->addAction(FvwToolbar);
+    menu->addAction(FvwFormatBar);
+    menu->addAction(FvwStatusBar);
+    return menu;
 }

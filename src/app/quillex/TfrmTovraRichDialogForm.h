@@ -1,16 +1,50 @@
 #pragma once
 
+#include "framework/TColor.h"
+
 #include <QMainWindow>
 
 class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QPainter;
+class QToolBar;
+class QToolButton;
+class TAction;
+class TActionList;
+class TImageList;
+class TOwnerDrawMenu;
 class TTovraRichEdit;
+class TTovraRichEditAction;
+class TTovraRichEditBaseEditAction;
+class TTovraRichEditCopy;
+class TTovraRichEditCut;
+class TTovraRichEditDelete;
+class TTovraRichEditFind;
+class TTovraRichEditIndent;
+class TTovraRichEditLoad;
+class TTovraRichEditNew;
+class TTovraRichEditNumbering;
+class TTovraRichEditParaAlign;
+class TTovraRichEditPaste;
+class TTovraRichEditRedo;
+class TTovraRichEditReplace;
+class TTovraRichEditSave;
+class TTovraRichEditSaveAs;
+class TTovraRichEditSelectAll;
+class TTovraRichEditTextBold;
+class TTovraRichEditTextItalic;
+class TTovraRichEditTextSubscript;
+class TTovraRichEditTextSuperscript;
+class TTovraRichEditTextUnderline;
+class TTovraRichEditUndo;
+class TTovraRichEditUnindent;
 
-// The program's main window: one editor, the status bar with the line and column and the
-// modified state, the document's file name in the caption, the save-changes question before the
-// document is replaced or the program ends, and the View switches.
+// The program's main window: one editor under two tool bars, the main menu, the colour menu and
+// the status bar with the line and column and the modified state. The document's file name is
+// in the caption; replacing the document or closing asks to save changes first. Every command is
+// an action of the action list alToolbar, shown by the menus and tool bars.
 class TfrmTovraRichDialogForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,6 +57,16 @@ public:
     const QString& FileName() const { return FFileName; }
     QAction* WordWrapItem() const { return FvwWordWrap; }
     QAction* MeasurementItem(int index) const { return FMeasurementItems[index]; }
+    QToolBar* Toolbar() const { return FToolbar; }
+    QToolBar* FormatBar() const { return FFormatBar; }
+    TActionList* alToolbar() const { return FalToolbar; }
+    TImageList* ImageList() const { return FImageList; }
+    TOwnerDrawMenu* mnuColors() const { return FmnuColors; }
+    QToolButton* ColorButton() const { return FColorButton; }
+    // An action of alToolbar by its name ("actNew", "actTextBold" ...), or none.
+    TAction* Action(const QString& name) const;
+    // A top-level menu by its title without the accelerator ("File", "Edit" ...), or none.
+    QMenu* Menu(const QString& title) const;
 
     // Runs the start-up: the View ticks, the caption, and the file named on the command line.
     void FormCreate(const QStringList& arguments);
@@ -31,13 +75,19 @@ public:
     bool CheckSave();
     void OpenFile(const QString& path);
     void SetFileName(const QString& name);
-    // Saves the document under its name, asking for one while it is "Untitled"; answers whether
-    // it was saved.
-    bool SaveDocument();
-    bool SaveDocumentAs();
+
+    // The handlers of the menu items and actions.
+    void OnactionClick(QAction* item);
+    void OnViewClick(QAction* item);
+    void actNewAllowExecute(QObject* Sender, bool& Allow);
+    void actAfterExecute(QObject* Sender);
+    void actSaveUnknownFilename(QObject* Sender, QObject* Target, bool& Saved);
+    void mnuColorClick(QAction* item);
+    void mnuColorDrawItem(QAction* Sender, QPainter& ACanvas, const QRect& ARect, bool Selected);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    QMenu* createPopupMenu() override;
 
 private:
     void TovraRichEditSelectionChange();
@@ -45,12 +95,56 @@ private:
     void TovraRichEditDropFile(const QString& fileName, bool& accept);
     void vwWordWrapClick();
     void Measurement1Click(QAction* item);
+
+    void buildImages();
+    void buildActions();
+    void buildToolbars();
     void buildMenus();
+    void buildColorMenu();
     QString documentFolder() const;
+    // Runs an action's command on the editor itself (not on whichever control has the focus),
+    // showing an error it raises in a message box; answers false after an error.
+    bool executeOnEditor(TTovraRichEditAction* action);
 
     TTovraRichEdit* FTovraRichEdit = nullptr; // a child of this window
     QLabel* FPanels[3] = {};
     QAction* FvwWordWrap = nullptr;
     QAction* FMeasurementItems[3] = {};
+    QAction* FvwToolbar = nullptr;
+    QAction* FvwFormatBar = nullptr;
+    QAction* FvwStatusBar = nullptr;
+    QToolBar* FToolbar = nullptr;
+    QToolBar* FFormatBar = nullptr;
+    QToolButton* FColorButton = nullptr;
+    TImageList* FImageList = nullptr;
+    TActionList* FalToolbar = nullptr;
+    TOwnerDrawMenu* FmnuColors = nullptr;
     QString FFileName;
+
+    TTovraRichEditNew* actNew = nullptr;
+    TTovraRichEditLoad* actLoad = nullptr;
+    TTovraRichEditSave* actSave = nullptr;
+    TTovraRichEditSaveAs* actSaveAs = nullptr;
+    TTovraRichEditFind* actFind = nullptr;
+    TTovraRichEditCut* actCut = nullptr;
+    TTovraRichEditCopy* actCopy = nullptr;
+    TTovraRichEditPaste* actPaste = nullptr;
+    TTovraRichEditUndo* actUndo = nullptr;
+    TTovraRichEditRedo* actRedo = nullptr;
+    TTovraRichEditTextBold* actTextBold = nullptr;
+    TTovraRichEditTextItalic* actTextItalic = nullptr;
+    TTovraRichEditTextUnderline* actTextUnderline = nullptr;
+    TTovraRichEditTextSubscript* actTextSubscript = nullptr;
+    TTovraRichEditTextSuperscript* actTextSuperscript = nullptr;
+    TTovraRichEditParaAlign* actParaAlign1 = nullptr;
+    TTovraRichEditParaAlign* actParaAlign2 = nullptr;
+    TTovraRichEditParaAlign* actParaAlign3 = nullptr;
+    TTovraRichEditNumbering* actNumbering1 = nullptr;
+    TTovraRichEditNumbering* actNumbering2 = nullptr;
+    TTovraRichEditIndent* actIndent = nullptr;
+    TTovraRichEditUnindent* actUnindent = nullptr;
+    TTovraRichEditSelectAll* actSelectAll = nullptr;
+    TTovraRichEditDelete* actDelete = nullptr;
+    TTovraRichEditReplace* actReplace = nullptr;
+    TTovraRichEditBaseEditAction* actMenuColors = nullptr;
 };

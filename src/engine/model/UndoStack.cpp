@@ -108,6 +108,22 @@ void UndoStack::push(UndoGroup group) {
     redo_.clear();
     if (limit_ <= 0)
         return;
+    if (collectDepth_ > 0) {
+        if (collecting_ && !undo_.empty()) {
+            UndoGroup& into = undo_.back();
+            for (UndoStep& s : group.steps)
+                into.steps.push_back(std::move(s));
+            into.after = group.after;
+            return;
+        }
+        group.open = false;
+        if (!undo_.empty())
+            undo_.back().open = false;
+        undo_.push_back(std::move(group));
+        collecting_ = true;
+        trim();
+        return;
+    }
     if (!undo_.empty() && appendTyping(undo_.back(), group))
         return;
     if (!undo_.empty())
@@ -116,7 +132,13 @@ void UndoStack::push(UndoGroup group) {
     trim();
 }
 
+void UndoStack::endCollection() {
+    if (collectDepth_ > 0 && --collectDepth_ == 0)
+        collecting_ = false;
+}
+
 bool UndoStack::undo(Document& doc, Selection& selection) {
+    collecting_ = false;
     if (undo_.empty())
         return false;
     UndoGroup g = std::move(undo_.back());
@@ -131,6 +153,7 @@ bool UndoStack::undo(Document& doc, Selection& selection) {
 }
 
 bool UndoStack::redo(Document& doc, Selection& selection) {
+    collecting_ = false;
     if (redo_.empty())
         return false;
     UndoGroup g = std::move(redo_.back());
@@ -150,6 +173,7 @@ void UndoStack::stopGrouping() {
 }
 
 void UndoStack::clear() {
+    collecting_ = false;
     undo_.clear();
     redo_.clear();
     lastChange_.reset();

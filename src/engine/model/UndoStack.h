@@ -66,6 +66,10 @@ public:
     UNDONAMEID redoName() const { return redo_.empty() ? UID_UNKNOWN : redo_.back().kind; }
     // Ends the current typing group: the next typed text starts a new undo step.
     void stopGrouping();
+    // Between these, every recorded edit joins one undo group (a replace-all, say), whose kind
+    // is that of its first edit. Brackets nest; the outermost end closes the group.
+    void beginCollection() { ++collectDepth_; }
+    void endCollection();
     void clear();
     int32_t setLimit(int32_t limit);
     int32_t limit() const { return limit_; }
@@ -81,6 +85,8 @@ private:
     std::vector<UndoGroup> redo_;
     int32_t limit_ = 100;
     std::optional<ChangedSpan> lastChange_;
+    int collectDepth_ = 0;
+    bool collecting_ = false; // the newest undo group is the open collection
 };
 
 } // namespace richedit::model

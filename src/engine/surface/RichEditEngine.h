@@ -91,6 +91,10 @@ public:
     UNDONAMEID EM_GETREDONAME() const;
     void EM_EMPTYUNDOBUFFER();
     void EM_STOPGROUPTYPING();
+    // Every undoable edit between these becomes one undo step (the text object model's edit
+    // collection); brackets nest.
+    void BeginEditCollection() { undo_.beginCollection(); }
+    void EndEditCollection() { undo_.endCollection(); }
 
     // ---- Search ----
     int32_t EM_FINDTEXT(uint32_t flags, const FINDTEXTW& find) const;

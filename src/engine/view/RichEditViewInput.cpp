@@ -207,11 +207,13 @@ bool RichEditView::handleKey(QKeyEvent* e) {
     default:
         break;
     }
-    // Characters: what the key types, unless a command modifier is held (AltGr arrives as
-    // Ctrl+Alt on some desktops and still types).
+    // Characters: what the key types, unless a command modifier is held: Ctrl, Alt (menu
+    // mnemonics such as Alt+F) or the logo key. AltGr arrives as Ctrl+Alt on some desktops and
+    // still types.
     const QString text = e->text();
-    const bool command = (mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
-                         !((mods & Qt::ControlModifier) && (mods & Qt::AltModifier));
+    const bool altGr = (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+    const bool command =
+        (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !altGr;
     if (text.isEmpty() || command)
         return false;
     QString typed;

@@ -5,6 +5,7 @@
 #include "editor/TTovraRichEditWindow.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,9 @@ protected:
         form = std::make_unique<TfrmTovraRichDialogForm>();
         form->FormCreate(arguments);
         form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        edit()->setFocus();
         QApplication::processEvents();
     }
     TTovraRichEdit* edit() { return form->TovraRichEdit(); }
@@ -76,7 +80,7 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
     EXPECT_EQ(edit()->Text(), u"Dear reader."_qs);
     EXPECT_EQ(panel(1), QString());
     EXPECT_EQ(form->FileName(), QFileInfo(path).absoluteFilePath());
-    EXPECT_EQ(edit()->Title(), u"letter.rtf"_qs);
+    EXPECT_EQ(edit()->Title(), QFileInfo(path).absoluteFilePath()) << "Save writes there";
 
     // A path that names no file is ignored.
     start({dir.filePath(u"missing.rtf"_qs)});
@@ -125,15 +129,15 @@ TEST_F(MainWindowTest, ClosingAsksAndYesSavesRtfThatReopensEqual) {
     // Yes on an untitled document asks for a name; cancelling that keeps it open too.
     answer = mrYes;
     {
-        ScopedFileDialogHook noName([](TFileDialogKind, const QString&, const QString&,
-                                       const QString&) { return QString(); });
+        ScopedFileDialogHook noName([](TOpenDialog&) { return false; });
         EXPECT_FALSE(form->close());
     }
-    ScopedFileDialogHook name(
-        [&](TFileDialogKind kind, const QString&, const QString&, const QString&) {
-            EXPECT_EQ(kind, TFileDialogKind::Save);
-            return target;
-        });
+    ScopedFileDialogHook name([&](TOpenDialog& dialog) {
+        EXPECT_EQ(dialog.Kind(), TFileDialogKind::Save);
+        EXPECT_EQ(dialog.FileName, u"document.rtf"_qs) << "the name offered";
+        dialog.FileName = target;
+        return true;
+    });
     EXPECT_TRUE(form->close());
     ASSERT_TRUE(QFile::exists(target));
 
@@ -170,9 +174,11 @@ TEST_F(MainWindowTest, TheSampleSavedAndReopenedIsTheSameDocument) {
     type(u"!"_qs);
     const QString rtf = edit()->RTFText();
     const QString target = dir.filePath(u"sample-copy.rtf"_qs);
-    ScopedFileDialogHook name(
-        [&](TFileDialogKind, const QString&, const QString&, const QString&) { return target; });
-    ASSERT_TRUE(form->SaveDocumentAs());
+    ScopedFileDialogHook name([&](TOpenDialog& dialog) {
+        dialog.FileName = target;
+        return true;
+    });
+    form->Action(u"actSaveAs"_qs)->trigger();
     EXPECT_EQ(form->windowTitle(), u"TovraRichEdit Demo - [sample-copy.rtf]"_qs);
     EXPECT_EQ(panel(1), QString());
     start({target});
