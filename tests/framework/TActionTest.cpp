@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -56,6 +57,7 @@ protected:
         append->SetCaption(u"Append"_qs);
         toolbar = window.addToolBar(u"tools"_qs);
         toolbar->addAction(append);
+        editMenu = window.menuBar()->addMenu(u"&Edit"_qs);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -73,6 +75,7 @@ protected:
     TActionList* list = nullptr;
     TAppendAction* append = nullptr;
     QToolBar* toolbar = nullptr;
+    QMenu* editMenu = nullptr;
 };
 
 } // namespace
@@ -110,7 +113,7 @@ TEST_F(ActionDispatchTest, OnlyLinkedActionsAreRefreshedAndAHiddenBarUnlinks) {
     EXPECT_FALSE(append->isEnabled()) << "its only button is hidden";
 
     // A menu of the window's menu bar links its actions even while it is closed.
-    window.menuBar()->addMenu(u"&Edit"_qs)->addAction(append);
+    editMenu->addAction(append);
     idle();
     EXPECT_TRUE(append->isEnabled());
 }
