@@ -1,3 +1,4 @@
+#include "TfrmAboutBox.h"
 #include "TfrmTovraRichDialogForm.h"
 
 #include "editor/TRichEditStrings.h"
@@ -6,12 +7,20 @@
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
 #include "framework/TAction.h"
+#include "framework/TOwnerDrawMenu.h"
+#include "framework/dialogs/TColorDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,4 +192,244 @@ TEST_F(MainWindowTest, TheSampleSavedAndReopenedIsTheSameDocument) {
     EXPECT_EQ(panel(1), QString());
     start({target});
     EXPECT_EQ(edit()->RTFText(), rtf) << "the same text, formats, pictures and links";
+}
+
+// ---- Commands ----
+
+namespace {
+
+QStringList toolbarNames(QToolBar* bar) {
+    QStringList names;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            names << u"-"_qs;
+        else if (auto* w = qobject_cast<QWidgetAction*>(a))
+            names << w->defaultWidget()->objectName();
+        else if (!a->objectName().isEmpty())
+            names << a->objectName();
+        else if (QWidget* w = bar->widgetForAction(a))
+            names << w->objectName();
+    }
+    return names;
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            texts << (a->isSeparator() ? u"-"_qs : a->text());
+    return texts;
+}
+
+void idle() {
+    QTimer::singleShot(0, [] {});
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
+    start();
+    EXPECT_EQ(toolbarNames(form->Toolbar()),
+              (QStringList{u"actNew"_qs, u"actLoad"_qs, u"actSave"_qs, u"-"_qs, u"actFind"_qs,
+                           u"-"_qs, u"actCut"_qs, u"actCopy"_qs, u"actPaste"_qs, u"-"_qs,
+                           u"actUndo"_qs, u"actRedo"_qs}));
+    EXPECT_EQ(toolbarNames(form->FormatBar()),
+              (QStringList{u"actTextUnderline"_qs, u"actTextItalic"_qs, u"actTextBold"_qs,
+                           u"ColorButton"_qs, u"-"_qs, u"actParaAlign1"_qs, u"actParaAlign2"_qs,
+                           u"actParaAlign3"_qs, u"-"_qs, u"actNumbering2"_qs, u"actNumbering1"_qs,
+                           u"-"_qs, u"actUnindent"_qs, u"actIndent"_qs}));
+    EXPECT_LT(form->Toolbar()->geometry().bottom(), form->FormatBar()->geometry().top())
+        << "the format bar sits below the tool bar";
+
+    EXPECT_EQ(menuTexts(form->Menu(u"File"_qs)),
+              (QStringList{u"New..."_qs, u"Open..."_qs, u"Save"_qs, u"Saves As..."_qs, u"-"_qs,
+                           u"E&xit"_qs}));
+    EXPECT_EQ(menuTexts(form->Menu(u"Edit"_qs)),
+              (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
+                           u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs,
+                           u"Replace"_qs}));
+    EXPECT_EQ(menuTexts(form->Menu(u"?"_qs)), QStringList{u"&Info"_qs});
+    EXPECT_EQ(form->Action(u"actReplace"_qs)->shortcut(), QKeySequence(u"Ctrl+H"_qs));
+    EXPECT_EQ(form->Action(u"actRedo"_qs)->shortcut(), QKeySequence(u"Shift+Ctrl+Z"_qs));
+    EXPECT_EQ(form->Action(u"actNew"_qs)->toolTip(), u"New file"_qs);
+    for (const char* name : {"actNew", "actTextBold", "actFind", "actMenuColors"})
+        EXPECT_FALSE(form->Action(QString::fromLatin1(name))->icon().isNull()) << name;
+}
+
+TEST_F(MainWindowTest, TheBoldButtonAndTheBulletItemFollowTheSelection) {
+    const QString path = writeFile(dir, u"f.rtf"_qs, "{\\rtf1\\ansi plain {\\b strong} words\\par}");
+    start({path});
+    TAction* bold = form->Action(u"actTextBold"_qs);
+    edit()->SetSelRange(6, 6);
+    idle();
+    EXPECT_TRUE(bold->isChecked());
+    edit()->SetSelRange(0, 5);
+    idle();
+    EXPECT_FALSE(bold->isChecked());
+    // A click on the button makes the selection bold.
+    QTest::mouseClick(form->FormatBar()->widgetForAction(bold), Qt::LeftButton);
+    EXPECT_TRUE(edit()->SelAttributes().Style().contains(fsBold));
+    idle();
+    EXPECT_TRUE(bold->isChecked());
+
+    // "Bullet style" in the Format menu and the bullet button are one command.
+    QAction* bulletItem = form->Menu(u"Format"_qs)->actions().first();
+    EXPECT_EQ(bulletItem->text(), u"Bullet style"_qs);
+    EXPECT_FALSE(bulletItem->isChecked());
+    bulletItem->trigger();
+    EXPECT_EQ(edit()->Paragraph().Numbering(), nsBullet);
+    idle();
+    EXPECT_TRUE(bulletItem->isChecked());
+    EXPECT_TRUE(form->Action(u"actNumbering1"_qs)->isChecked());
+
+    // The font name box would take the focus: then nothing edits the document.
+    QLineEdit elsewhere(form.get());
+    elsewhere.show();
+    elsewhere.setFocus();
+    idle();
+    EXPECT_FALSE(bold->isEnabled());
+    EXPECT_FALSE(bulletItem->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndAltLettersTypeNothing) {
+    start();
+    type(u"hello"_qs);
+    idle();
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit()->SelLength(), 5);
+    // Alt with a letter no menu takes, and Alt+F that opens the File menu, type nothing.
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_Right);
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(edit()->Text(), u"hello"_qs);
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "Alt+F opens the File menu";
+    EXPECT_EQ(popup, form->Menu(u"File"_qs));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::keyClick(static_cast<QWidget*>(form->menuBar()), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(edit()->Text(), u"hello"_qs);
+
+    // Ctrl+N asks to save the modified document; Cancel keeps it.
+    idle();
+    answer = mrCancel;
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(questions, QStringList{u"Save changes to Untitled?"_qs});
+    EXPECT_EQ(edit()->Text(), u"hello"_qs);
+    // No: the new document replaces it.
+    answer = mrNo;
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(edit()->Text(), QString());
+    EXPECT_EQ(form->windowTitle(), u"TovraRichEdit Demo - [Untitled]"_qs);
+}
+
+TEST_F(MainWindowTest, OpenAsksToSaveFirstAndCaptionsTheWindow) {
+    const QString path = writeFile(dir, u"next.rtf"_qs, "{\\rtf1\\ansi next}");
+    start();
+    type(u"draft"_qs);
+    idle();
+    int dialogs = 0;
+    ScopedFileDialogHook pick([&](TOpenDialog& dialog) {
+        ++dialogs;
+        EXPECT_EQ(dialog.Kind(), TFileDialogKind::Open);
+        EXPECT_EQ(TOpenDialog::QtFilter(dialog.Filter),
+                  u"Rich Text files (*.rtf);;Text Files (*.txt);;All Files (*)"_qs);
+        dialog.FileName = path;
+        return true;
+    });
+    answer = mrCancel;
+    form->Action(u"actLoad"_qs)->trigger();
+    EXPECT_EQ(dialogs, 0) << "Cancel in the question stops before the dialog";
+    EXPECT_EQ(form->windowTitle(), u"TovraRichEdit Demo - [Untitled]"_qs);
+    answer = mrNo;
+    idle();
+    form->Action(u"actLoad"_qs)->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(edit()->Text(), u"next"_qs);
+    EXPECT_EQ(form->windowTitle(), u"TovraRichEdit Demo - [next.rtf]"_qs);
+    EXPECT_EQ(panel(1), QString());
+
+    // Save now writes to the opened file, not to a name in the working folder.
+    type(u"!"_qs);
+    idle();
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_S, Qt::ControlModifier);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("!next"));
+    EXPECT_EQ(panel(1), QString()) << "the saved document is no longer modified";
+}
+
+TEST_F(MainWindowTest, TheColourMenuSetsNamedAutomaticAndCustomColours) {
+    start();
+    type(u"colour"_qs);
+    edit()->SetSelRange(0, 6);
+    TOwnerDrawMenu* colours = form->mnuColors();
+    const QList<QAction*> items = colours->actions();
+    ASSERT_EQ(items.size(), 18);
+    EXPECT_EQ(items[0]->text(), u"Black"_qs);
+    EXPECT_EQ(items[16]->text(), u"Automatic         "_qs);
+    EXPECT_EQ(items[17]->text(), u"Custom"_qs);
+
+    items[9]->trigger(); // Red
+    EXPECT_EQ(edit()->SelAttributes().Color(), clRed);
+
+    // Automatic is the editor's font colour, not a fixed black.
+    edit()->SetFontColor(QColor(0x12, 0x34, 0x56));
+    items[16]->trigger();
+    EXPECT_EQ(edit()->SelAttributes().Color(), RGBColor(0x12, 0x34, 0x56));
+
+    // Custom offers the current colour; cancelling changes nothing.
+    TColor offered = -1;
+    {
+        ScopedColorDialogHook cancel([&](TColorDialog& d) {
+            offered = d.Color;
+            d.Color = clBlue;
+            return false;
+        });
+        items[17]->trigger();
+    }
+    EXPECT_EQ(offered, RGBColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(edit()->SelAttributes().Color(), RGBColor(0x12, 0x34, 0x56));
+    ScopedColorDialogHook choose([](TColorDialog& d) {
+        d.Color = clTeal;
+        return true;
+    });
+    items[17]->trigger();
+    EXPECT_EQ(edit()->SelAttributes().Color(), clTeal);
+
+    // The menu draws its swatches: the Red item's swatch is red on the shown menu.
+    colours->popup(form->mapToGlobal(QPoint(50, 50)));
+    QApplication::processEvents();
+    const QImage shot = colours->grab().toImage();
+    const QRect redItem = colours->actionGeometry(items[9]);
+    EXPECT_EQ(shot.pixelColor(redItem.left() + 12, redItem.center().y()), QColor(Qt::red));
+    colours->close();
+}
+
+TEST_F(MainWindowTest, SavingAnUntitledDocumentGoesThroughSaveAs) {
+    start();
+    type(u"words"_qs);
+    idle();
+    ScopedFileDialogHook cancel([](TOpenDialog&) { return false; });
+    QTest::keyClick(edit()->EngineWindow(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(edit()->Modified()) << "cancelled: still modified";
+    EXPECT_EQ(form->windowTitle(), u"TovraRichEdit Demo - [Untitled]"_qs);
+}
+
+TEST_F(MainWindowTest, InfoShowsTheAboutBox) {
+    start();
+    QAction* info = form->Menu(u"?"_qs)->actions().last();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<TfrmAboutBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), u"About"_qs);
+        EXPECT_EQ(box->ProductName()->text(), u"Tovra Quillex"_qs);
+        EXPECT_TRUE(box->Version()->text().startsWith(u"Version "_qs));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    info->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed it";
 }
