@@ -1,13 +1,14 @@
 #include "actions/TTovraRichEditAction.h"
 
 #include "editor/TTovraCustomRichEdit.h"
+#include "framework/FocusedControl.h"
 #include "resources/TovraStrings.h"
 
 TTovraRichEditAction::TTovraRichEditAction(QObject* parent) : TAction(parent) {}
 
 bool TTovraRichEditAction::HandlesTarget(QObject* Target) {
     auto* editor = qobject_cast<TTovraCustomRichEdit*>(Target);
-    if (!editor || !editor->hasFocus())
+    if (!editor || !HasCommandFocus(editor))
         return false;
     return !FControl || editor == FControl;
 }
@@ -24,7 +25,7 @@ void TTovraRichEditAction::ExecuteTarget(QObject* Target) {
 
 bool TTovraRichEditAction::IsEditable(QObject* Target) {
     auto* editor = qobject_cast<TTovraCustomRichEdit*>(Target);
-    return editor && !editor->ReadOnly() && editor->hasFocus();
+    return editor && !editor->ReadOnly() && HasCommandFocus(editor);
 }
 
 bool TTovraRichEditAction::HasText(QObject* Target) {

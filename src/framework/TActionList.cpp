@@ -1,5 +1,6 @@
 #include "framework/TActionList.h"
 
+#include "framework/FocusedControl.h"
 #include "framework/TAction.h"
 
 #include <QAbstractEventDispatcher>
@@ -58,6 +59,7 @@ bool menuReachable(const QMenu* menu) {
 
 TActionList::TActionList(QObject* parent) : QObject(parent) {
     allLists().push_back(this);
+    FocusedControl(); // starts following the focus
     connectIdleSignal();
 }
 
@@ -117,7 +119,9 @@ QObject* TActionList::FindTarget(const std::function<bool(QObject*)>& accepts) {
     QWidget* window = QApplication::activeWindow();
     if (!window)
         return nullptr;
-    QWidget* focus = window->focusWidget();
+    QWidget* focus = FocusedControl();
+    if (focus && focus->window() != window)
+        focus = window->focusWidget();
     for (QWidget* w = focus; w; w = w->parentWidget()) {
         if (accepts(w))
             return w;

@@ -88,18 +88,31 @@ int32_t findText(const Document& doc, const QString& pattern, CharPos from, Char
     }
 
     if (options.down) {
-        int32_t found = -1;
-        doc.forEachSegment(lo, hi, [&](const QChar* s, int32_t n, CharPos start) {
+        // Paragraph by paragraph from the one holding lo, stopping at the first match: a search
+        // costs what it reads up to its match, not the rest of the range.
+        const ParaIndex last = doc.paragraphAt(hi);
+        CharPos start = doc.paragraphStart(doc.paragraphAt(lo));
+        for (ParaIndex p = doc.paragraphAt(lo); p <= last; ++p) {
+            const Paragraph& para = doc.paragraph(p);
+            const int32_t a = std::max(0, lo - start);
+            const int32_t b = std::min(para.length(), hi - start);
+            int32_t found = -1;
+            if (b - a >= m) {
+                const auto* s = reinterpret_cast<const char16_t*>(para.text.constData()) + a;
+                matcher.scan(s, b - a, [&](int32_t i) {
+                    if (!accept(start + a + i))
+                        return true;
+                    found = (start + a + i).v;
+                    return false;
+                });
+            }
             if (found >= 0)
-                return;
-            matcher.scan(reinterpret_cast<const char16_t*>(s), n, [&](int32_t i) {
-                if (!accept(start + i))
-                    return true;
-                found = (start + i).v;
-                return false;
-            });
-        });
-        return found;
+                return found;
+            start = start + para.length();
+            if (start >= hi)
+                break;
+        }
+        return -1;
     }
 
     // Upwards: walk paragraphs from the one holding hi back to lo; the last match in the first

@@ -8,6 +8,8 @@
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/EngineVersion.h"
 
+#include <utility>
+
 namespace richedit {
 
 using model::CharPos;
@@ -45,8 +47,29 @@ intptr_t RichEditEngine::send(NMHDR& header) const {
     return host_ ? host_->Notify(header) : 0;
 }
 
+void RichEditEngine::BeginEditCollection() {
+    ++collectionDepth_;
+    undo_.beginCollection();
+}
+
+void RichEditEngine::EndEditCollection() {
+    if (collectionDepth_ == 0)
+        return;
+    undo_.endCollection();
+    if (--collectionDepth_ == 0 && std::exchange(changedInCollection_, false)) {
+        notifyChange();
+        notifySelectionChange();
+    }
+}
+
 void RichEditEngine::notifyChange() {
     modified_ = true;
+    if (collectionDepth_ > 0) {
+        changedInCollection_ = true;
+        pages_.reset();
+        lastPageValid_ = false;
+        return;
+    }
     pages_.reset(); // formatted pages no longer match the text
     lastPageValid_ = false;
     if (viewSink_) {
@@ -62,7 +85,7 @@ void RichEditEngine::notifyChange() {
 }
 
 void RichEditEngine::notifySelectionChange() {
-    if (sel_ == notifiedSel_)
+    if (sel_ == notifiedSel_ || (collectionDepth_ > 0 && changedInCollection_))
         return;
     notifiedSel_ = sel_;
     goalX_ = -1;

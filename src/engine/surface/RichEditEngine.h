@@ -92,9 +92,10 @@ public:
     void EM_EMPTYUNDOBUFFER();
     void EM_STOPGROUPTYPING();
     // Every undoable edit between these becomes one undo step (the text object model's edit
-    // collection); brackets nest.
-    void BeginEditCollection() { undo_.beginCollection(); }
-    void EndEditCollection() { undo_.endCollection(); }
+    // collection); brackets nest. The window, the change notice (EN_CHANGE) and the selection
+    // notice (EN_SELCHANGE) hear of the collected edits once, when the outermost bracket ends.
+    void BeginEditCollection();
+    void EndEditCollection();
 
     // ---- Search ----
     int32_t EM_FINDTEXT(uint32_t flags, const FINDTEXTW& find) const;
@@ -301,6 +302,8 @@ private:
     int32_t streamOutText(uint32_t format, EDITSTREAM& stream) const;
 
     // Notifications, sent after an operation has left the engine consistent.
+    int collectionDepth_ = 0;
+    bool changedInCollection_ = false;
     void notifyChange();
     void notifySelectionChange();
     intptr_t send(NMHDR& header) const;

@@ -308,6 +308,9 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndAltLettersTypeNothing) {
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr) << "Alt+F opens the File menu";
     EXPECT_EQ(popup, form->Menu(u"File"_qs));
+    idle();
+    EXPECT_TRUE(form->Action(u"actSave"_qs)->isEnabled())
+        << "the menu bar borrows the keyboard, the commands still work on the document";
     QTest::keyClick(popup, Qt::Key_Escape);
     QTest::keyClick(static_cast<QWidget*>(form->menuBar()), Qt::Key_Escape);
     QApplication::processEvents();

@@ -1,0 +1,142 @@
+// Figures of the word processor's commands in its main window, on the offscreen platform:
+// Replace All pressed in the replace dialog over a document of about ten million characters in
+// lines of 100, with a match in every line (100 000 replacements) or in every tenth (10 000); the cost of one
+// idle-time refresh of every action's state, with a caret and with the whole document
+// selected; and the processor time an idle main window uses while it waits (it should be
+// none: the refresh runs only when the event loop is about to wait after some input).
+
+#include "TfrmTovraRichDialogForm.h"
+
+#include "actions/TTovraRichEditFind.h"
+#include "editor/RichEditModule.h"
+#include "editor/TTovraRichEdit.h"
+#include "engine/surface/RichEditEngine.h"
+#include "framework/MessageBoxes.h"
+#include "framework/TAction.h"
+#include "framework/TActionList.h"
+#include "framework/dialogs/TFindDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 100'000;
+
+// Lines of 99 characters and a paragraph mark; every `every`-th line holds one "cat".
+QString documentText(int every = 1) {
+    const QString filler = QStringLiteral("lorem ipsum dolor sit amet consectetur ");
+    QString text;
+    text.reserve(qsizetype(kLines) * 100);
+    for (int i = 0; i < kLines; ++i) {
+        QString line =
+            filler + (i % every == 0 ? QStringLiteral("cat ") : QStringLiteral("dog ")) + filler;
+        line = line.left(99);
+        text += line;
+        if (i + 1 < kLines)
+            text += u'\r';
+    }
+    return text;
+}
+
+std::unique_ptr<TfrmTovraRichDialogForm> theForm;
+
+TfrmTovraRichDialogForm& form() {
+    if (!theForm) {
+        theForm = std::make_unique<TfrmTovraRichDialogForm>();
+        theForm->FormCreate({});
+        theForm->show();
+        theForm->activateWindow();
+        QApplication::processEvents();
+        theForm->TovraRichEdit()->setFocus();
+    }
+    return *theForm;
+}
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_ReplaceAll10MB(benchmark::State& state) {
+    TTovraRichEdit* edit = form().TovraRichEdit();
+    const int every = int(state.range(0));
+    const QString text = documentText(every);
+    const int matches = kLines / every;
+    ScopedMessageDlgHook quiet([](const QString&, TMsgDlgType, TMsgDlgButtons) { return mrOk; });
+    auto* replace = qobject_cast<TTovraRichEditFind*>(form().Action(QStringLiteral("actReplace")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->SetText(text);
+        edit->SetSelRange(0, 0);
+        edit->setFocus();
+        replace->Execute();
+        QDialog* dialog = replace->Dialog()->Form();
+        dialog->findChild<QLineEdit*>(QStringLiteral("editFindWhat"))->setText(QStringLiteral("cat"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("editReplaceWith"))
+            ->setText(QStringLiteral("lion"));
+        state.ResumeTiming();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnReplaceAll"))->click();
+        state.PauseTiming();
+        if (edit->GetTextLen() != text.size() + matches)
+            state.SkipWithError("not every match was replaced");
+        dialog->hide();
+        state.ResumeTiming();
+    }
+    state.counters["replacements"] = matches;
+    state.counters["undo_steps"] = double(edit->Engine()->EM_CANUNDO() ? 1 : 0);
+}
+BENCHMARK(BM_ReplaceAll10MB)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_IdleRefresh(benchmark::State& state) {
+    TTovraRichEdit* edit = form().TovraRichEdit();
+    edit->SetText(documentText());
+    edit->setFocus();
+    if (state.range(0) == 0)
+        edit->SetSelRange(5000, 0);
+    else
+        edit->SelectAll();
+    for (auto _ : state)
+        form().alToolbar()->UpdateActions();
+    state.SetLabel(state.range(0) == 0 ? "caret" : "whole 10 MB document selected");
+}
+BENCHMARK(BM_IdleRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleWindowProcessorTime(benchmark::State& state) {
+    form().TovraRichEdit()->SetText(QStringLiteral("A short document."));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const quint64 refreshes = TActionList::IdleUpdateCount();
+        const double before = processSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double used = processSeconds() - before;
+        state.counters["cpu_ms_per_idle_second"] = used * 1000.0 / 2.0;
+        state.counters["refreshes"] = double(TActionList::IdleUpdateCount() - refreshes);
+    }
+}
+BENCHMARK(BM_IdleWindowProcessorTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RichEditModule::Init();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theForm.reset();
+    return 0;
+}
