@@ -293,3 +293,47 @@ TEST(RichEditEngine, SelectionTypeCountsTextAndObjects) {
     select(e, 0, 2);
     EXPECT_EQ(e.EM_SELECTIONTYPE(), SEL_TEXT | SEL_MULTICHAR);
 }
+
+TEST(RichEditEngine, AnEditCollectionIsOneUndoStepAndOneNotice) {
+    RecordingHost host;
+    RichEditEngine e(&host);
+    e.EM_SETEVENTMASK(ENM_CHANGE | ENM_SELCHANGE);
+    setText(e, u"a b a b"_qs);
+    e.EM_EMPTYUNDOBUFFER();
+    select(e, 0, 0);
+    e.EM_REPLACESEL(true, u"typed "_qs); // an undo step of its own before the collection
+    host.reset();
+
+    e.BeginEditCollection();
+    e.BeginEditCollection(); // brackets nest
+    for (int at : {6, 12}) {
+        select(e, at, at + 1);
+        e.EM_REPLACESEL(true, u"xyz"_qs);
+    }
+    e.EndEditCollection();
+    select(e, 0, 2);
+    e.EM_SETCHARFORMAT(SCF_SELECTION, [] {
+        CHARFORMAT2W cf;
+        cf.dwMask = CFM_BOLD;
+        cf.dwEffects = CFE_BOLD;
+        return cf;
+    }());
+    EXPECT_EQ(host.count(EN_CHANGE), 0u) << "nothing is told while the collection is open";
+    e.EndEditCollection();
+    EXPECT_EQ(host.count(EN_CHANGE), 1u);
+    EXPECT_EQ(host.count(EN_SELCHANGE), 2u) << "the selection before the first edit, then the end";
+    EXPECT_EQ(e.WM_GETTEXT(), u"typed xyz b xyz b"_qs);
+
+    ASSERT_TRUE(e.WM_UNDO());
+    EXPECT_EQ(e.WM_GETTEXT(), u"typed a b a b"_qs) << "one undo takes back the whole collection";
+    CHARFORMAT2W back;
+    select(e, 0, 2);
+    e.EM_GETCHARFORMAT(SCF_SELECTION, back);
+    EXPECT_FALSE(back.dwEffects & CFE_BOLD);
+    ASSERT_TRUE(e.WM_UNDO());
+    EXPECT_EQ(e.WM_GETTEXT(), u"a b a b"_qs) << "the edit before it is a step of its own";
+    ASSERT_TRUE(e.EM_REDO());
+    ASSERT_TRUE(e.EM_REDO());
+    EXPECT_EQ(e.WM_GETTEXT(), u"typed xyz b xyz b"_qs);
+    EXPECT_FALSE(e.EM_CANREDO());
+}
