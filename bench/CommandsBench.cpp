@@ -1,7 +1,7 @@
 // Figures of the word processor's commands in its main window, on the offscreen platform:
 // Replace All pressed in the replace dialog over a document of about ten million characters in
-// lines of 100, with a match in every line (100 000 replacements) or in every tenth (10 000); the cost of one
-// idle-time refresh of every action's state, with a caret and with the whole document
+// lines of 100, with a match in every line (100 000 replacements) or in every tenth (10 000); the
+// cost of one idle-time refresh of every action's state, with a caret and with the whole document
 // selected; and the processor time an idle main window uses while it waits (it should be
 // none: the refresh runs only when the event loop is about to wait after some input).
 
@@ -81,7 +81,8 @@ void BM_ReplaceAll10MB(benchmark::State& state) {
         edit->setFocus();
         replace->Execute();
         QDialog* dialog = replace->Dialog()->Form();
-        dialog->findChild<QLineEdit*>(QStringLiteral("editFindWhat"))->setText(QStringLiteral("cat"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("editFindWhat"))
+            ->setText(QStringLiteral("cat"));
         dialog->findChild<QLineEdit*>(QStringLiteral("editReplaceWith"))
             ->setText(QStringLiteral("lion"));
         state.ResumeTiming();

@@ -96,8 +96,7 @@ void TTovraRichEditPaste::ExecuteTarget(QObject* Target) {
     }
 }
 
-TTovraRichEditDelete::TTovraRichEditDelete(QObject* parent)
-    : TTovraRichEditBaseEditAction(parent) {
+TTovraRichEditDelete::TTovraRichEditDelete(QObject* parent) : TTovraRichEditBaseEditAction(parent) {
     CaptionFromTable(sidActionDelete);
 }
 

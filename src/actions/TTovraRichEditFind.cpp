@@ -5,8 +5,8 @@
 #include "framework/MessageBoxes.h"
 #include "framework/dialogs/TFindDialog.h"
 
-#include <QDialog>
 #include "resources/TovraStrings.h"
+#include <QDialog>
 
 namespace {
 
@@ -106,9 +106,9 @@ void TTovraRichEditFind::DialogRequest() {
                     break;
                 const int32_t after = e->GetTextLen();
                 // Protected text stays as it was: count only what changed, and go past it.
-                const bool replaced = after - before == replaceText.size() - findText.size() &&
-                                      e->GetTextRange(p, p + int32_t(replaceText.size())) ==
-                                          replaceText;
+                const bool replaced =
+                    after - before == replaceText.size() - findText.size() &&
+                    e->GetTextRange(p, p + int32_t(replaceText.size())) == replaceText;
                 if (replaced)
                     ++count;
                 if (down) {

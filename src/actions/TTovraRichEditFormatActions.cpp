@@ -82,9 +82,8 @@ void TTovraRichEditTextSubscript::ExecuteTarget(QObject* Target) {
     TTovraCustomRichEdit* editor = GetControl(Target);
     TTovraTextAttributes& attributes =
         editor->SelLength() > 0 ? editor->SelAttributes() : editor->DefAttributes();
-    attributes.SetSubscriptStyle(attributes.SubscriptStyle() == Style()
-                                     ? TTovraRichSubscriptStyle::ssNone
-                                     : Style());
+    attributes.SetSubscriptStyle(
+        attributes.SubscriptStyle() == Style() ? TTovraRichSubscriptStyle::ssNone : Style());
     DoAfterExecute();
 }
 
@@ -115,8 +114,7 @@ void TTovraRichEditParaAlign::ExecuteTarget(QObject* Target) {
 
 // ---- Indents ----
 
-TTovraRichEditIndent::TTovraRichEditIndent(QObject* parent)
-    : TTovraRichEditBaseEditAction(parent) {
+TTovraRichEditIndent::TTovraRichEditIndent(QObject* parent) : TTovraRichEditBaseEditAction(parent) {
     CaptionFromTable(sidActionIndent);
 }
 

@@ -46,8 +46,9 @@ QString TOpenDialog::QtFilter(const QString& filter) {
         description.replace(QStringLiteral("*.*"), QStringLiteral("*"));
         const QString patterns = qtPatterns(parts[i + 1]);
         // Qt reads the patterns from the parentheses; add them when the description lacks them.
-        out.append(description.contains(u'(') ? description
-                                              : QStringLiteral("%1 (%2)").arg(description, patterns));
+        out.append(description.contains(u'(')
+                       ? description
+                       : QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -31,7 +31,7 @@ QPointer<QWidget>& lastControl() {
 QWidget* FocusedControl() {
     QWidget* previous = lastControl();
     QWidget* focus = QApplication::focusWidget();
-    if (focus && isMenu(focus) && previous && previous->window() == focus->window())
+    if (focus && isMenu(focus) && previous)
         return previous;
     return focus;
 }

@@ -65,7 +65,8 @@ bool TAction::Update() {
         FOnUpdate(this);
         return true;
     }
-    if (QObject* target = TActionList::FindTarget([this](QObject* t) { return HandlesTarget(t); })) {
+    if (QObject* target =
+            TActionList::FindTarget([this](QObject* t) { return HandlesTarget(t); })) {
         UpdateTarget(target);
         return true;
     }

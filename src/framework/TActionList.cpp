@@ -116,10 +116,13 @@ void TActionList::UpdateActions() {
 }
 
 QObject* TActionList::FindTarget(const std::function<bool(QObject*)>& accepts) {
+    QWidget* focus = FocusedControl();
     QWidget* window = QApplication::activeWindow();
+    // An open pop-up menu belongs to the window it was opened from.
+    if (window && window->windowType() == Qt::Popup)
+        window = focus ? focus->window() : nullptr;
     if (!window)
         return nullptr;
-    QWidget* focus = FocusedControl();
     if (focus && focus->window() != window)
         focus = window->focusWidget();
     for (QWidget* w = focus; w; w = w->parentWidget()) {

@@ -49,9 +49,9 @@ TEST_F(ActionTest, EnabledStatesFollowTheFocusReadOnlyTextAndSelection) {
     for (TAction* a : {static_cast<TAction*>(copy), static_cast<TAction*>(selectAll),
                        static_cast<TAction*>(find)})
         EXPECT_TRUE(a->isEnabled()) << a->metaObject()->className();
-    for (TAction* a : {static_cast<TAction*>(cut), static_cast<TAction*>(paste),
-                       static_cast<TAction*>(del), static_cast<TAction*>(bold),
-                       static_cast<TAction*>(align), static_cast<TAction*>(bound)})
+    for (TAction* a :
+         {static_cast<TAction*>(cut), static_cast<TAction*>(paste), static_cast<TAction*>(del),
+          static_cast<TAction*>(bold), static_cast<TAction*>(align), static_cast<TAction*>(bound)})
         EXPECT_FALSE(a->isEnabled()) << a->metaObject()->className();
     edit->SetReadOnly(false);
 

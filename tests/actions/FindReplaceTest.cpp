@@ -37,7 +37,9 @@ protected:
         e->clear();
         QTest::keyClicks(e, text);
     }
-    void press(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void press(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
     Sel sel() { return {edit->SelStart(), edit->SelLength()}; }
 
     TTovraRichEditFind* action = nullptr;

@@ -1,10 +1,10 @@
-#include "framework/MessageBoxes.h"
 #include "framework/TAction.h"
+#include "framework/MessageBoxes.h"
 #include "framework/TActionList.h"
 #include "framework/TovraException.h"
 
-#include <QEventLoop>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>

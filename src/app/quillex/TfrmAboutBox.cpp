@@ -14,6 +14,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
     auto* panel = new QFrame(this);
@@ -40,11 +41,11 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
     FProductName->setFont(big);
     grid->addWidget(FProductName, 0, 1, Qt::AlignBottom);
 
-    FVersion = new QLabel(
-        QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion().isEmpty()
-                                             ? QStringLiteral(QUILLEX_VERSION)
-                                             : QCoreApplication::applicationVersion()),
-        panel);
+    FVersion = new QLabel(QStringLiteral("Version %1")
+                              .arg(QCoreApplication::applicationVersion().isEmpty()
+                                       ? QStringLiteral(QUILLEX_VERSION)
+                                       : QCoreApplication::applicationVersion()),
+                          panel);
     FVersion->setObjectName(QStringLiteral("Version"));
     grid->addWidget(FVersion, 1, 1, Qt::AlignTop);
 
@@ -66,6 +67,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
+    ok->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     outer->addWidget(buttons);
 

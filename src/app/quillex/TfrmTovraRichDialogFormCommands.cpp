@@ -30,15 +30,33 @@ namespace {
 // The pictures of the image list, by index, as freedesktop icon names. Index 18 is not shown by
 // any action; it holds the justified alignment.
 const char* const kImageNames[] = {
-    "document-new",          "document-open",          "document-save",
-    "document-print",        "document-print-preview", "edit-cut",
-    "edit-copy",             "edit-paste",             "edit-undo",
-    "edit-redo",             "format-text-bold",       "format-text-italic",
-    "format-text-underline", "format-text-subscript",  "format-text-superscript",
-    "format-justify-left",   "format-justify-center",  "format-justify-right",
-    "format-justify-fill",   "format-list-unordered",  "format-list-ordered",
-    "format-indent-less",    "format-indent-more",     "preferences-desktop-font",
-    "edit-find",             "format-text-color",      "x-office-calendar",
+    "document-new",
+    "document-open",
+    "document-save",
+    "document-print",
+    "document-print-preview",
+    "edit-cut",
+    "edit-copy",
+    "edit-paste",
+    "edit-undo",
+    "edit-redo",
+    "format-text-bold",
+    "format-text-italic",
+    "format-text-underline",
+    "format-text-subscript",
+    "format-text-superscript",
+    "format-justify-left",
+    "format-justify-center",
+    "format-justify-right",
+    "format-justify-fill",
+    "format-list-unordered",
+    "format-list-ordered",
+    "format-indent-less",
+    "format-indent-more",
+    "preferences-desktop-font",
+    "edit-find",
+    "format-text-color",
+    "x-office-calendar",
 };
 
 struct TColorItem {
@@ -48,24 +66,12 @@ struct TColorItem {
 
 // The colour menu; tags are 0x00BBGGRR colours, except 1 (automatic) and 2 (custom).
 const TColorItem kColorItems[] = {
-    {"Black", 0},
-    {"Maroon", 128},
-    {"Green", 32768},
-    {"Olive", 32896},
-    {"Navy", 8388608},
-    {"Purple", 8388736},
-    {"Teal", 8421376},
-    {"Gray", 8421504},
-    {"Silver", 12632256},
-    {"Red", 255},
-    {"Lime", 65280},
-    {"Yellow", 65535},
-    {"Blue", 16711680},
-    {"Fuchsia", 16711935},
-    {"Aqua", 16776960},
-    {"White", 16777215},
-    {"Automatic         ", 1},
-    {"Custom", 2},
+    {"Black", 0},        {"Maroon", 128},           {"Green", 32768},
+    {"Olive", 32896},    {"Navy", 8388608},         {"Purple", 8388736},
+    {"Teal", 8421376},   {"Gray", 8421504},         {"Silver", 12632256},
+    {"Red", 255},        {"Lime", 65280},           {"Yellow", 65535},
+    {"Blue", 16711680},  {"Fuchsia", 16711935},     {"Aqua", 16776960},
+    {"White", 16777215}, {"Automatic         ", 1}, {"Custom", 2},
 };
 
 constexpr int kTagPageSettings = 30;
@@ -110,8 +116,8 @@ void TfrmTovraRichDialogForm::buildActions() {
     actLoad->SetOptions({ofHideReadOnly, ofEnableSizing});
     actSave = setUp(new TTovraRichEditSave(list), "actSave", s("Save"), s("Save"), 2,
                     QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSaveAs = setUp(new TTovraRichEditSaveAs(list), "actSaveAs", s("Saves As..."),
-                      s("Saves As..."), -1);
+    actSaveAs =
+        setUp(new TTovraRichEditSaveAs(list), "actSaveAs", s("Saves As..."), s("Saves As..."), -1);
     actSaveAs->SetDefaultExt(s("rtf"));
     actSaveAs->SetOptions({ofOverwritePrompt, ofEnableSizing});
     actFind = setUp(new TTovraRichEditFind(list), "actFind", s("Find..."), s("Find..."), 24,
@@ -126,8 +132,7 @@ void TfrmTovraRichDialogForm::buildActions() {
                     QKeySequence(Qt::CTRL | Qt::Key_Z));
     actRedo = setUp(new TTovraRichEditRedo(list), "actRedo", s("Redo"), s("Redo"), 9,
                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-    actTextBold =
-        setUp(new TTovraRichEditTextBold(list), "actTextBold", s("Bold"), s("Bold"), 10);
+    actTextBold = setUp(new TTovraRichEditTextBold(list), "actTextBold", s("Bold"), s("Bold"), 10);
     actTextItalic =
         setUp(new TTovraRichEditTextItalic(list), "actTextItalic", s("Italic"), s("Italic"), 11);
     actTextUnderline = setUp(new TTovraRichEditTextUnderline(list), "actTextUnderline",
@@ -166,13 +171,12 @@ void TfrmTovraRichDialogForm::buildActions() {
                           s("ShowColors"), 25);
 
     // The checked states show on check buttons.
-    for (TAction* a : {static_cast<TAction*>(actTextBold), static_cast<TAction*>(actTextItalic),
-                       static_cast<TAction*>(actTextUnderline),
-                       static_cast<TAction*>(actTextSubscript),
-                       static_cast<TAction*>(actTextSuperscript),
-                       static_cast<TAction*>(actParaAlign1), static_cast<TAction*>(actParaAlign2),
-                       static_cast<TAction*>(actParaAlign3), static_cast<TAction*>(actNumbering1),
-                       static_cast<TAction*>(actNumbering2)})
+    for (TAction* a :
+         {static_cast<TAction*>(actTextBold), static_cast<TAction*>(actTextItalic),
+          static_cast<TAction*>(actTextUnderline), static_cast<TAction*>(actTextSubscript),
+          static_cast<TAction*>(actTextSuperscript), static_cast<TAction*>(actParaAlign1),
+          static_cast<TAction*>(actParaAlign2), static_cast<TAction*>(actParaAlign3),
+          static_cast<TAction*>(actNumbering1), static_cast<TAction*>(actNumbering2)})
         a->setCheckable(true);
 
     actNew->SetOnAllowExecute([this](QObject* o, bool& allow) { actNewAllowExecute(o, allow); });
@@ -280,9 +284,10 @@ void TfrmTovraRichDialogForm::buildMenus() {
     view->addSeparator();
     QMenu* measurement = view->addMenu(QStringLiteral("Measurement"));
     auto* group = new QActionGroup(measurement); // the menu owns it
-    const std::pair<QString, TTovraUnits> units[] = {{QStringLiteral("Points"), unPoints},
-                                                     {QStringLiteral("Inches"), unInches},
-                                                     {QStringLiteral("Millimeters"), unMillimeters}};
+    const std::pair<QString, TTovraUnits> units[] = {
+        {QStringLiteral("Points"), unPoints},
+        {QStringLiteral("Inches"), unInches},
+        {QStringLiteral("Millimeters"), unMillimeters}};
     for (int i = 0; i < 3; ++i) {
         QAction* a = measurement->addAction(units[i].first);
         a->setCheckable(true);
@@ -326,10 +331,10 @@ void TfrmTovraRichDialogForm::buildColorMenu() {
         a->setData(c.Tag);
         connect(a, &QAction::triggered, this, [this, a] { mnuColorClick(a); });
     }
-    FmnuColors->SetOnDrawItem([this](QAction* item, QPainter& canvas, const QRect& rect,
-                                     bool selected) {
-        mnuColorDrawItem(item, canvas, rect, selected);
-    });
+    FmnuColors->SetOnDrawItem(
+        [this](QAction* item, QPainter& canvas, const QRect& rect, bool selected) {
+            mnuColorDrawItem(item, canvas, rect, selected);
+        });
 }
 
 TAction* TfrmTovraRichDialogForm::Action(const QString& name) const {

@@ -345,7 +345,7 @@ private:
     POINT scroll_;
     bool hideSelection_ = true;
     bool focused_ = false;
-    int32_t goalX_ = -1; // twips; -1 when the next vertical move takes the caret's own x
+    int32_t goalX_ = -1;          // twips; -1 when the next vertical move takes the caret's own x
     model::Selection dragOrigin_; // the word or paragraph a double or triple click selected
     int32_t lastRequestedHeight_ = -1;
 

@@ -31,6 +31,8 @@ void TFindDialog::BuildForm() {
     form->setObjectName(QStringLiteral("FindDialog"));
     form->setWindowTitle(tr("Find"));
     form->setModal(false);
+    // A tool dialog: a title and a close box, nothing to minimise or maximise.
+    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QHBoxLayout(form);
     auto* left = new QVBoxLayout;

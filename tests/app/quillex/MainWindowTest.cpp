@@ -18,13 +18,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <QToolBar>
-#include <QWidgetAction>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -248,8 +248,7 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
                            u"E&xit"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"Edit"_qs)),
               (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
-                           u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs,
-                           u"Replace"_qs}));
+                           u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs, u"Replace"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"?"_qs)), QStringList{u"&Info"_qs});
     EXPECT_EQ(form->Action(u"actReplace"_qs)->shortcut(), QKeySequence(u"Ctrl+H"_qs));
     EXPECT_EQ(form->Action(u"actRedo"_qs)->shortcut(), QKeySequence(u"Shift+Ctrl+Z"_qs));
@@ -259,7 +258,8 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
 }
 
 TEST_F(MainWindowTest, TheBoldButtonAndTheBulletItemFollowTheSelection) {
-    const QString path = writeFile(dir, u"f.rtf"_qs, "{\\rtf1\\ansi plain {\\b strong} words\\par}");
+    const QString path =
+        writeFile(dir, u"f.rtf"_qs, "{\\rtf1\\ansi plain {\\b strong} words\\par}");
     start({path});
     TAction* bold = form->Action(u"actTextBold"_qs);
     edit()->SetSelRange(6, 6);
