@@ -1,5 +1,7 @@
 #include "framework/MessageBoxes.h"
 
+#include "framework/TovraException.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -142,4 +144,9 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, 
 
 void ShowMessage(const QString& Msg) {
     MessageDlg(Msg, mtInformation, {mbOK});
+}
+
+void ShowErrorMessage(const std::exception& error, QWidget* parent) {
+    const auto* own = dynamic_cast<const ETovraError*>(&error);
+    MessageDlg(own ? own->Message() : QString::fromUtf8(error.what()), mtError, {mbOK}, parent);
 }

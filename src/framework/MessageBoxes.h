@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -76,6 +77,10 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
 
 // An information box with an OK button.
 void ShowMessage(const QString& Msg);
+
+// Shows an error that a command raised in an error box with an OK button: the message of the
+// system's own errors, the description of any other.
+void ShowErrorMessage(const std::exception& error, QWidget* parent = nullptr);
 
 // The answer given when nobody can be asked: mrCancel when Cancel is offered, else mrNo when No
 // is offered, else mrOk.

@@ -2,7 +2,6 @@
 
 #include "framework/MessageBoxes.h"
 #include "framework/TActionList.h"
-#include "framework/TovraException.h"
 
 #include <QApplication>
 
@@ -52,6 +51,10 @@ void TAction::refreshIcon() {
     setIcon(images ? images->Icon(FImageIndex) : QIcon());
 }
 
+QObject* TAction::findTarget() {
+    return TActionList::FindTarget([this](QObject* t) { return HandlesTarget(t); });
+}
+
 bool TAction::HandlesTarget(QObject*) {
     return false;
 }
@@ -65,8 +68,7 @@ bool TAction::Update() {
         FOnUpdate(this);
         return true;
     }
-    if (QObject* target =
-            TActionList::FindTarget([this](QObject* t) { return HandlesTarget(t); })) {
+    if (QObject* target = findTarget()) {
         UpdateTarget(target);
         return true;
     }
@@ -93,16 +95,12 @@ bool TAction::Execute() {
             FOnExecute(this);
             return true;
         }
-        if (QObject* target =
-                TActionList::FindTarget([this](QObject* t) { return HandlesTarget(t); })) {
+        if (QObject* target = findTarget()) {
             ExecuteTarget(target);
             return true;
         }
-    } catch (const ETovraError& error) {
-        MessageDlg(error.Message(), mtError, {mbOK}, QApplication::activeWindow());
-        return true;
     } catch (const std::exception& error) {
-        MessageDlg(QString::fromUtf8(error.what()), mtError, {mbOK}, QApplication::activeWindow());
+        ShowErrorMessage(error, QApplication::activeWindow());
         return true;
     }
     return false;

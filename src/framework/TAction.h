@@ -67,6 +67,8 @@ public:
 
 private:
     void refreshIcon();
+    // The first control of the active window that handles the action, or none.
+    QObject* findTarget();
 
     QString FHint;
     QString FCategory;

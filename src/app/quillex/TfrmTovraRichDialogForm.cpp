@@ -143,10 +143,8 @@ bool TfrmTovraRichDialogForm::executeOnEditor(TTovraRichEditAction* action) {
     try {
         action->ExecuteTarget(FTovraRichEdit);
         return true;
-    } catch (const ETovraError& error) {
-        MessageDlg(error.Message(), mtError, {mbOK}, this);
     } catch (const std::exception& error) {
-        MessageDlg(QString::fromUtf8(error.what()), mtError, {mbOK}, this);
+        ShowErrorMessage(error, this);
     }
     return false;
 }
