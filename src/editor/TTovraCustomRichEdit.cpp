@@ -73,6 +73,12 @@ TTovraCustomRichEdit::TTovraCustomRichEdit(QWidget* parent) : TTovraBaseCustomRi
     FDefAttributes = std::make_unique<TTovraTextAttributes>(this, atDefaultText);
     FWordAttributes = std::make_unique<TTovraTextAttributes>(this, atWord);
     FParagraph = std::make_unique<TTovraParaAttributes>(this);
+    FPageRect = std::make_unique<TTovraRichPageMargins>();
+    FPageRect->SetUnits(unPoints);
+    FPageMargins = std::make_unique<TTovraRichPageMargins>();
+    FPageMargins->SetUnits(unPoints);
+    FPageMargins->SetOnChange([this](QObject*) { PageMarginsChanged(); });
+    FTempMargins = std::make_unique<TTovraRichPageMargins>();
     resize(185, 89);
 }
 
@@ -203,13 +209,6 @@ void TTovraCustomRichEdit::ApplyWindowStyle() {
     TTovraBaseCustomRichEdit::ApplyWindowStyle();
     if (EngineWindow())
         Engine()->EM_HIDESELECTION(FHideSelection, true);
-}
-
-void TTovraCustomRichEdit::SetEditRect() {
-    if (!HandleAllocated())
-        return;
-    // The text fills the window.
-    Engine()->EM_SETRECT(EngineWindow()->defaultFormatRect());
 }
 
 void TTovraCustomRichEdit::WindowResized() {

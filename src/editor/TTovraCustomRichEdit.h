@@ -4,6 +4,7 @@
 #include "editor/TTovraBaseCustomRichEdit.h"
 #include "editor/TTovraConversion.h"
 #include "editor/TTovraParaAttributes.h"
+#include "editor/TTovraRichPageMargins.h"
 #include "editor/TTovraTextAttributes.h"
 #include "editor/TovraUnits.h"
 #include "foundation/TTovraRichBaseDialog.h"
@@ -86,7 +87,8 @@ public:
     int32_t TopLineIndex();
     void SetTopLineIndex(int32_t value);
     TTovraUnits Measurement() const { return FMeasurement; }
-    void SetMeasurement(TTovraUnits value) { FMeasurement = value; }
+    // Converts PageMargins and PageRect into the new unit.
+    void SetMeasurement(TTovraUnits value);
     bool AcceptDropFiles() const { return FAcceptDropFiles; }
     void SetAcceptDropFiles(bool value);
     bool ProtectLinks() const { return FProtectLinks; }
@@ -94,6 +96,35 @@ public:
     // Whether an attempt to change protected text is allowed when no handler decides otherwise.
     bool DefaultProtect() const { return FDefaultProtect; }
     void SetDefaultProtect(bool value) { FDefaultProtect = value; }
+    // ---- Pages and printing ----
+    // The text laid out at the window's width, or at the printed page's text width.
+    TTovraRichEditMode Mode() const { return FRichEditMode; }
+    void SetMode(TTovraRichEditMode value);
+    // The person's page margins, in Measurement.
+    TTovraRichPageMargins& PageMargins() const { return *FPageMargins; }
+    void SetPageMargins(const TTovraRichPageMargins& value) { FPageMargins->Assign(&value); }
+    // An explicit page rectangle for printing (all 0: the printer's page).
+    TTovraRichPageMargins& PageRect() const { return *FPageRect; }
+    // The text column in printer-support mode, in screen pixels.
+    int32_t PrinterPageWidth() const { return FPrinterPageWidth; }
+    // The engine's format rectangle (all 0 without a window).
+    richedit::RECT GetEditRect();
+    // Prints the whole document as one job titled Caption (or the file name of Title).
+    virtual void Print(const QString& Caption);
+    // Formats the page that starts at LastChar for the printer (or, without one, for a page of
+    // 4676 x 6744 pixels of PrintTo) and draws it on PrintTo; LastChar becomes the start of the
+    // next page or -1 after the last. Answers the area used, in points.
+    virtual QRect Preview(QPainter& PrintTo, bool Render, int32_t& LastChar);
+    // Draws the text from LastChar into BMP at its size; LastChar as for Preview.
+    void Render(QImage& BMP, int32_t& LastChar);
+    // Draws the text from LastChar into BMP, sized to fit the text within Wd x Hg pixels (at
+    // most MaxWidth x MaxHeight), leaving room for scroll bars the caller would need.
+    void Render(QImage& BMP, int32_t Wd, int32_t Hg, int32_t MaxWidth, int32_t MaxHeight,
+                int32_t VSB_Width, int32_t HSB_Height, int32_t& LastChar,
+                TTovraSmoothingType Smoothing);
+    // Runs the page setup dialog on PageMargins; true when the person confirmed.
+    bool PagePropertiesDialog();
+
     // ---- Dialogs ----
     // Where the editor's dialogs are placed.
     TTovraRichDialogPosition DlgPosition() const { return FDlgPosition; }
@@ -229,8 +260,13 @@ protected:
     void FontChanged() override;
     void ApplyWindowStyle() override;
     bool KeepScrollBars() const override { return !FHideScrollBars; }
-    // Sends the format rectangle to the engine.
+    // Computes the format rectangle from the mode, the margins and the printer, and sends it.
     virtual void SetEditRect();
+    // The change notification of PageMargins.
+    void PageMarginsChanged();
+    // Reads the printer's text width (screen pixels) into W and raises M to its unprintable
+    // edges; only in printer-support mode.
+    void ReadPrinterPage(int32_t& W, TTovraRichPageMargins& M);
     // A change of the reading direction sets the selection's paragraph alignment from
     // Alignment.
     void changeEvent(QEvent* e) override;
@@ -285,6 +321,13 @@ private:
     TNotifyEvent FOnBeforeSave;
     bool FProtectLinks = true;
     TTovraRichDialogPosition FDlgPosition = rdpOwner;
+    std::unique_ptr<TTovraRichPageMargins> FPageRect;
+    std::unique_ptr<TTovraRichPageMargins> FPageMargins;
+    std::unique_ptr<TTovraRichPageMargins> FTempMargins;
+    int32_t FPrinterPageWidth = 672;
+    TTovraRichEditMode FRichEditMode = edModeAppOnly;
+    // The printed text width in twips, in printer-support mode (0 when unknown).
+    int32_t FPrinterTextTwips = 0;
     TNotifyEvent FOnCustomize;
     TNotifyEvent FOnDlgInit;
     TNotifyEvent FOnDlgAfterShow;

@@ -47,6 +47,9 @@ constexpr TTovraZoom kMaxZoom = 64;
 
 enum TTovraRichEditMode : uint8_t { edModeAppOnly, edModePrinterSupport };
 
+// How Render draws text: the desktop's font smoothing, or smoothing forced on or off.
+enum TTovraSmoothingType : uint8_t { stSystem, stActive, stInactive };
+
 // The framework's edit-control settings the editor inherits.
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };

@@ -99,3 +99,10 @@ public:
     const QString source = sourceClassName.isEmpty() ? QStringLiteral("nil") : sourceClassName;
     throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2").arg(source, destClassName));
 }
+
+// The printer refused or failed a request: no printer, a job it would not take, a page it could
+// not start.
+class EPrinterError : public ETovraError {
+public:
+    using ETovraError::ETovraError;
+};

@@ -51,6 +51,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     FTovraRichEdit->SetAutoURLDetect(true);
     FTovraRichEdit->SetBorderStyle(bsNone);
     FTovraRichEdit->SetDlgPosition(rdpMainForm);
+    FTovraRichEdit->SetMode(edModePrinterSupport);
     QFont editorFont(QStringLiteral("Segoe UI"));
     editorFont.setPixelSize(13);
     FTovraRichEdit->SetFont(editorFont);
@@ -99,6 +100,8 @@ QString TfrmTovraRichDialogForm::documentFolder() const {
 
 void TfrmTovraRichDialogForm::FormCreate(const QStringList& arguments) {
     FvwWordWrap->setChecked(FTovraRichEdit->WordWrap());
+    (FTovraRichEdit->Mode() == edModePrinterSupport ? FmnuPrinterSupport : FmnuAppOnly)
+        ->setChecked(true);
     for (QAction* item : FMeasurementItems)
         if (item->data().toInt() == int(FTovraRichEdit->Measurement())) {
             item->setChecked(true);
@@ -204,6 +207,11 @@ void TfrmTovraRichDialogForm::vwWordWrapClick() {
 void TfrmTovraRichDialogForm::Measurement1Click(QAction* item) {
     item->setChecked(true);
     FTovraRichEdit->SetMeasurement(TTovraUnits(item->data().toInt()));
+}
+
+void TfrmTovraRichDialogForm::ModeClick(QAction* item) {
+    FTovraRichEdit->SetMode(item == FmnuAppOnly ? edModeAppOnly : edModePrinterSupport);
+    item->setChecked(true);
 }
 
 void TfrmTovraRichDialogForm::OnViewClick(QAction*) {

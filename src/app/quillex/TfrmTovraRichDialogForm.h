@@ -27,6 +27,7 @@ class TTovraRichEditLoad;
 class TTovraRichEditNew;
 class TTovraRichEditNumbering;
 class TTovraRichEditParaAlign;
+class TTovraRichEditPrint;
 class TTovraRichEditPaste;
 class TTovraRichEditRedo;
 class TTovraRichEditReplace;
@@ -57,6 +58,8 @@ public:
     const QString& FileName() const { return FFileName; }
     QAction* WordWrapItem() const { return FvwWordWrap; }
     QAction* MeasurementItem(int index) const { return FMeasurementItems[index]; }
+    QAction* PrinterSupportItem() const { return FmnuPrinterSupport; }
+    QAction* AppOnlyItem() const { return FmnuAppOnly; }
     QToolBar* Toolbar() const { return FToolbar; }
     QToolBar* FormatBar() const { return FFormatBar; }
     TActionList* alToolbar() const { return FalToolbar; }
@@ -95,6 +98,7 @@ private:
     void TovraRichEditDropFile(const QString& fileName, bool& accept);
     void vwWordWrapClick();
     void Measurement1Click(QAction* item);
+    void ModeClick(QAction* item);
 
     void buildImages();
     void buildActions();
@@ -110,6 +114,8 @@ private:
     QLabel* FPanels[3] = {};
     QAction* FvwWordWrap = nullptr;
     QAction* FMeasurementItems[3] = {};
+    QAction* FmnuPrinterSupport = nullptr;
+    QAction* FmnuAppOnly = nullptr;
     QAction* FvwToolbar = nullptr;
     QAction* FvwFormatBar = nullptr;
     QAction* FvwStatusBar = nullptr;
@@ -125,6 +131,8 @@ private:
     TTovraRichEditLoad* actLoad = nullptr;
     TTovraRichEditSave* actSave = nullptr;
     TTovraRichEditSaveAs* actSaveAs = nullptr;
+    TTovraRichEditPrint* actPrint = nullptr;
+    TTovraRichEditPrint* actPrintDialog = nullptr;
     TTovraRichEditFind* actFind = nullptr;
     TTovraRichEditCut* actCut = nullptr;
     TTovraRichEditCopy* actCopy = nullptr;

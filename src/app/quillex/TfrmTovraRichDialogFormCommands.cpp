@@ -9,6 +9,7 @@
 #include "actions/TTovraRichEditFileActions.h"
 #include "actions/TTovraRichEditFind.h"
 #include "actions/TTovraRichEditFormatActions.h"
+#include "actions/TTovraRichEditPrint.h"
 #include "editor/TTovraRichEdit.h"
 #include "framework/TActionList.h"
 #include "framework/TImageList.h"
@@ -120,6 +121,11 @@ void TfrmTovraRichDialogForm::buildActions() {
         setUp(new TTovraRichEditSaveAs(list), "actSaveAs", s("Saves As..."), s("Saves As..."), -1);
     actSaveAs->SetDefaultExt(s("rtf"));
     actSaveAs->SetOptions({ofOverwritePrompt, ofEnableSizing});
+    actPrint = setUp(new TTovraRichEditPrint(list), "actPrint", s("Print"), s("Print"), 3,
+                     QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPrintDialog =
+        setUp(new TTovraRichEditPrint(list), "actPrintDialog", s("Print..."), s("Print..."), 3);
+    actPrintDialog->SetShowDialog(true);
     actFind = setUp(new TTovraRichEditFind(list), "actFind", s("Find..."), s("Find..."), 24,
                     QKeySequence(Qt::CTRL | Qt::Key_F));
     actCut = setUp(new TTovraRichEditCut(list), "actCut", s("Cut"), s("Cut"), 5,
@@ -198,6 +204,8 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FToolbar->addAction(actLoad);
     FToolbar->addAction(actSave);
     FToolbar->addSeparator();
+    FToolbar->addAction(actPrint);
+    FToolbar->addSeparator();
     FToolbar->addAction(actFind);
     FToolbar->addSeparator();
     FToolbar->addAction(actCut);
@@ -251,6 +259,9 @@ void TfrmTovraRichDialogForm::buildMenus() {
     file->addAction(actSave);
     file->addAction(actSaveAs);
     file->addSeparator();
+    file->addAction(actPrintDialog);
+    item(file, QStringLiteral("Page Settings..."), kTagPageSettings);
+    file->addSeparator();
     item(file, QStringLiteral("E&xit"), kTagExit);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -296,6 +307,15 @@ void TfrmTovraRichDialogForm::buildMenus() {
         FMeasurementItems[i] = a;
     }
     connect(group, &QActionGroup::triggered, this, [this](QAction* a) { Measurement1Click(a); });
+    QMenu* mode = view->addMenu(QStringLiteral("Mode"));
+    auto* modes = new QActionGroup(mode); // the menu owns it
+    FmnuPrinterSupport = mode->addAction(QStringLiteral("Printer Support"));
+    FmnuAppOnly = mode->addAction(QStringLiteral("AppOnly"));
+    for (QAction* a : {FmnuPrinterSupport, FmnuAppOnly}) {
+        a->setCheckable(true);
+        modes->addAction(a);
+    }
+    connect(modes, &QActionGroup::triggered, this, [this](QAction* a) { ModeClick(a); });
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
     // The bullet action under a caption of its own: a menu entry that mirrors it.
@@ -319,7 +339,6 @@ void TfrmTovraRichDialogForm::buildMenus() {
     helpItem->setVisible(false);
     help->addSeparator()->setVisible(false);
     item(help, QStringLiteral("&Info"), kTagInfo);
-    (void)kTagPageSettings;
 }
 
 void TfrmTovraRichDialogForm::buildColorMenu() {
@@ -363,6 +382,9 @@ void TfrmTovraRichDialogForm::OnactionClick(QAction* item) {
     }
     case kTagExit:
         close();
+        break;
+    case kTagPageSettings:
+        FTovraRichEdit->PagePropertiesDialog();
         break;
     default:
         break;

@@ -42,6 +42,7 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
     range->rc.bottom = range->rc.top + page.used.v;
     lastPage_ = *range;
     lastPageValid_ = true;
+    lastPageDrawn_ = render && dc && dc->painter();
     // A range that ends inside the page fits up to its end.
     if (end < doc_.end() && page.next > end)
         return end.v;
@@ -51,6 +52,11 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
 bool RichEditEngine::EM_DISPLAYBAND(const RECT& rect) {
     if (!lastPageValid_ || !lastPage_.hdc || !lastPage_.hdc->painter())
         return false;
+    // A band the formatting request has drawn already is not drawn over again (text drawn
+    // twice would look heavier).
+    if (lastPageDrawn_ && rect.left == lastPage_.rc.left && rect.top == lastPage_.rc.top &&
+        rect.right == lastPage_.rc.right)
+        return true;
     FORMATRANGE band = lastPage_;
     band.rc = rect;
     band.rc.bottom = std::max(rect.bottom, lastPage_.rc.bottom);

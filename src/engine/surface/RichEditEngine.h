@@ -364,6 +364,7 @@ private:
     std::unique_ptr<layout::PageFormatter> pages_;
     FORMATRANGE lastPage_;
     bool lastPageValid_ = false;
+    bool lastPageDrawn_ = false;
 };
 
 } // namespace richedit

@@ -1,0 +1,32 @@
+#include "framework/dialogs/TPrintDialog.h"
+
+#include "framework/TPrinter.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+TPrintDialogHook& hookSlot() {
+    static TPrintDialogHook hook;
+    return hook;
+}
+} // namespace
+
+TPrintDialogHook SetPrintDialogHook(TPrintDialogHook hook) {
+    return std::exchange(hookSlot(), std::move(hook));
+}
+
+bool ExecutePrintDialog(QWidget* parent) {
+    if (hookSlot())
+        return hookSlot()();
+    const QString platform = QGuiApplication::platformName();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || platform == u"offscreen" ||
+        platform == u"minimal")
+        return false;
+    QPrintDialog dialog(&Printer().Device(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Printer().TakeFromDevice();
+    return true;
+}
