@@ -71,17 +71,22 @@ void TTovraCustomRichEdit::PageMarginsChanged() {
         return;
     ReadPrinterPage(FPrinterPageWidth, *FTempMargins);
     FTempMargins->SetOnChange({});
-    FPrinterPageWidth = FPrinterPageWidth +
-                        UnitsToPixels(FTempMargins->Units(),
-                                      FTempMargins->Left() + FTempMargins->Right()) -
-                        UnitsToPixels(FPageMargins->Units(),
-                                      FPageMargins->Left() + FPageMargins->Right());
+    // Without a printer the column stays the 672 pixels ReadPrinterPage gave it.
+    if (FRichEditMode == edModePrinterSupport && !PrinterAvailable()) {
+        SetEditRect();
+        return;
+    }
+    FPrinterPageWidth =
+        FPrinterPageWidth +
+        UnitsToPixels(FTempMargins->Units(), FTempMargins->Left() + FTempMargins->Right()) -
+        UnitsToPixels(FPageMargins->Units(), FPageMargins->Left() + FPageMargins->Right());
     // The same width in twips, exactly as the printed page has it.
     if (FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 0)
-        FPrinterTextTwips = std::max(
-            1, MulDiv(Printer().GetDeviceCaps(PHYSICALWIDTH), 1440,
-                      std::max(1, Printer().GetDeviceCaps(LOGPIXELSX))) -
-                   UnitsToTwips(FPageMargins->Units(), FPageMargins->Left() + FPageMargins->Right()));
+        FPrinterTextTwips =
+            std::max(1, MulDiv(Printer().GetDeviceCaps(PHYSICALWIDTH), 1440,
+                               std::max(1, Printer().GetDeviceCaps(LOGPIXELSX))) -
+                            UnitsToTwips(FPageMargins->Units(),
+                                         FPageMargins->Left() + FPageMargins->Right()));
     SetEditRect();
 }
 
@@ -107,9 +112,8 @@ void TTovraCustomRichEdit::SetEditRect() {
     // the engine lays the text out at the printed text width in twips.
     if (FWordWrap)
         Engine()->EM_SETTARGETDEVICE(
-            nullptr, FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 1
-                         ? FPrinterTextTwips
-                         : 0);
+            nullptr,
+            FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 1 ? FPrinterTextTwips : 0);
 }
 
 bool TTovraCustomRichEdit::PagePropertiesDialog() {

@@ -72,8 +72,7 @@ void TTovraCustomRichEdit::Print(const QString& Caption) {
     range.rcPage = range.rc;
     const RECT area = range.rc;
     if (area.right - area.left < 20 || area.bottom - area.top < 20)
-        throw EPrinterError(
-            QStringLiteral("The margins leave no room on the page for the text."));
+        throw EPrinterError(QStringLiteral("The margins leave no room on the page for the text."));
 
     int32_t p = 0;
     const int32_t n = GetTextLen();
@@ -135,18 +134,16 @@ QRect TTovraCustomRichEdit::Preview(QPainter& PrintTo, bool Render, int32_t& Las
     if (allZero) {
         range.rcPage = {0, 0, MulDiv(W, 1440, lx), MulDiv(H, 1440, ly)};
     } else {
-        range.rcPage.left = std::max(
-            0, RoundHalfEven((pr.Left() + m.Left()) * 20 - offsetX * 1440.0 / lx));
+        range.rcPage.left =
+            std::max(0, RoundHalfEven((pr.Left() + m.Left()) * 20 - offsetX * 1440.0 / lx));
         range.rcPage.top =
             std::max(0, RoundHalfEven((pr.Top() + m.Top()) * 20 - offsetY * 1440.0 / ly));
-        range.rcPage.right =
-            pr.Right() == 0
-                ? RoundHalfEven((W + farX) * 1440.0 / lx - m.Right() * 20)
-                : RoundHalfEven((pr.Right() - m.Right()) * 20);
-        range.rcPage.bottom =
-            pr.Bottom() == 0
-                ? RoundHalfEven((H + farY) * 1440.0 / ly - m.Bottom() * 20)
-                : RoundHalfEven((pr.Bottom() - m.Bottom()) * 20);
+        range.rcPage.right = pr.Right() == 0
+                                 ? RoundHalfEven((W + farX) * 1440.0 / lx - m.Right() * 20)
+                                 : RoundHalfEven((pr.Right() - m.Right()) * 20);
+        range.rcPage.bottom = pr.Bottom() == 0
+                                  ? RoundHalfEven((H + farY) * 1440.0 / ly - m.Bottom() * 20)
+                                  : RoundHalfEven((pr.Bottom() - m.Bottom()) * 20);
     }
     range.rc = range.rcPage;
     range.chrg.cpMax = -1;

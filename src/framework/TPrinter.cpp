@@ -73,10 +73,15 @@ bool TPrinter::IsPdfPrinter() const {
 }
 
 void TPrinter::applyPrinter() {
-    const QPageLayout layout = FDevice->pageLayout();
+    QPageLayout layout = FDevice->pageLayout();
     if (IsPdfPrinter() || FName.isEmpty()) {
         FDevice->setOutputFormat(QPrinter::PdfFormat);
+        // A file has no edge it cannot print on.
+        layout.setMinimumMargins(QMarginsF());
+        layout.setMargins(QMarginsF());
     } else {
+        // A file name left from the PDF printer would send the job to that file.
+        FDevice->setOutputFileName(QString());
         FDevice->setOutputFormat(QPrinter::NativeFormat);
         FDevice->setPrinterName(FName);
     }
@@ -154,7 +159,8 @@ void TPrinter::NewPage() {
     if (!FPainter)
         throw EPrinterError(QStringLiteral("Printer is not currently printing"));
     if (!FDevice->newPage())
-        throw EPrinterError(QStringLiteral("The printer \"%1\" could not start a page.").arg(FName));
+        throw EPrinterError(
+            QStringLiteral("The printer \"%1\" could not start a page.").arg(FName));
 }
 
 void TPrinter::EndDoc() {
@@ -163,7 +169,8 @@ void TPrinter::EndDoc() {
     const bool ok = FPainter->end();
     FPainter.reset();
     if (!ok || FDevice->printerState() == QPrinter::Error)
-        throw EPrinterError(QStringLiteral("The printer \"%1\" could not finish the job.").arg(FName));
+        throw EPrinterError(
+            QStringLiteral("The printer \"%1\" could not finish the job.").arg(FName));
 }
 
 void TPrinter::Abort() {

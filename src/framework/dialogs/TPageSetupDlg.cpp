@@ -70,9 +70,9 @@ QMarginsF minimumMarginsMm(const QString& printer, const QPageLayout& layout) {
     const QPageLayout l = device.pageLayout();
     QMarginsF m = l.minimumMargins();
     const double factor = l.units() == QPageLayout::Millimeter ? 1.0
-                          : l.units() == QPageLayout::Inch    ? 25.4
-                          : l.units() == QPageLayout::Point   ? 25.4 / 72.0
-                                                              : 25.4 / 72.0;
+                          : l.units() == QPageLayout::Inch     ? 25.4
+                          : l.units() == QPageLayout::Point    ? 25.4 / 72.0
+                                                               : 25.4 / 72.0;
     return {m.left() * factor, m.top() * factor, m.right() * factor, m.bottom() * factor};
 }
 
@@ -111,12 +111,11 @@ protected:
         };
         if (hook(TPagePaintPart::BeforePaint, nullptr, rect()))
             return;
-        const double scale = std::min((width() - 16) / PaperMm.width(),
-                                      (height() - 16) / PaperMm.height());
+        const double scale =
+            std::min((width() - 16) / PaperMm.width(), (height() - 16) / PaperMm.height());
         const QSize pageSize(int(PaperMm.width() * scale), int(PaperMm.height() * scale));
-        const QRect page(QPoint((width() - pageSize.width()) / 2,
-                                (height() - pageSize.height()) / 2),
-                         pageSize);
+        const QRect page(
+            QPoint((width() - pageSize.width()) / 2, (height() - pageSize.height()) / 2), pageSize);
         auto inset = [&](const QMarginsF& m) {
             return page.adjusted(int(m.left() * scale), int(m.top() * scale),
                                  -int(m.right() * scale), -int(m.bottom() * scale));
@@ -149,8 +148,8 @@ protected:
                 const int lengths[] = {100, 96, 98, 60, 0};
                 const int pct = lengths[n++ % 5];
                 if (pct > 0)
-                    p.drawRect(marginRect.left() + 1, y,
-                               (marginRect.width() - 2) * pct / 100, std::max(1, line / 3));
+                    p.drawRect(marginRect.left() + 1, y, (marginRect.width() - 2) * pct / 100,
+                               std::max(1, line / 3));
                 y += line;
             }
         }
@@ -220,9 +219,9 @@ public:
             ->setChecked(true);
         left->addWidget(orientation);
 
-        auto* margins = new QGroupBox(
-            data.InThousandthsOfInches ? tr("Margins (inches)") : tr("Margins (millimetres)"),
-            this);
+        auto* margins = new QGroupBox(data.InThousandthsOfInches ? tr("Margins (inches)")
+                                                                 : tr("Margins (millimetres)"),
+                                      this);
         auto* grid = new QGridLayout(margins);
         const char* names[] = {"edLeft", "edTop", "edRight", "edBottom"};
         const QString captions[] = {tr("L&eft:"), tr("&Top:"), tr("&Right:"), tr("&Bottom:")};
@@ -249,8 +248,7 @@ public:
         FSample->setVisible(!data.DisablePagePainting);
         top->addWidget(FSample, 1);
 
-        auto* buttons =
-            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         if (data.ShowHelp) {
             QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
             connect(help, &QPushButton::clicked, this, [this] {
@@ -279,16 +277,14 @@ public:
         FData.PaperWidth = fromMm(FData, paperMm.width());
         FData.PaperHeight = fromMm(FData, paperMm.height());
         int* fields[] = {&FData.Margin.Left, &FData.Margin.Top, &FData.Margin.Right,
-                        &FData.Margin.Bottom};
+                         &FData.Margin.Bottom};
         for (int i = 0; i < 4; ++i)
             *fields[i] = fromShown(FMargins[i]->value());
         QDialog::accept();
     }
 
 private:
-    double shown(int v) const {
-        return FData.InThousandthsOfInches ? v / 1000.0 : v / 100.0;
-    }
+    double shown(int v) const { return FData.InThousandthsOfInches ? v / 1000.0 : v / 100.0; }
     int fromShown(double v) const {
         return int(std::lround(FData.InThousandthsOfInches ? v * 1000.0 : v * 100.0));
     }
@@ -332,10 +328,9 @@ private:
         const QPageLayout layout = currentLayout();
         const QMarginsF minMm = minimumMarginsMm(FPrinterName, layout);
         // The caller's minimum (the printer's edges as it knows them) and the chosen printer's.
-        const double callerMin[] = {toMm(FData, FData.MinMargin.Left),
-                                    toMm(FData, FData.MinMargin.Top),
-                                    toMm(FData, FData.MinMargin.Right),
-                                    toMm(FData, FData.MinMargin.Bottom)};
+        const double callerMin[] = {
+            toMm(FData, FData.MinMargin.Left), toMm(FData, FData.MinMargin.Top),
+            toMm(FData, FData.MinMargin.Right), toMm(FData, FData.MinMargin.Bottom)};
         const double printerMin[] = {minMm.left(), minMm.top(), minMm.right(), minMm.bottom()};
         double minShown[4];
         for (int i = 0; i < 4; ++i) {
@@ -349,8 +344,7 @@ private:
         auto mm = [this](double v) { return toMm(FData, fromShown(v)); };
         FSample->MarginMm = {mm(FMargins[0]->value()), mm(FMargins[1]->value()),
                              mm(FMargins[2]->value()), mm(FMargins[3]->value())};
-        FSample->MinMarginMm = {mm(minShown[0]), mm(minShown[1]), mm(minShown[2]),
-                                mm(minShown[3])};
+        FSample->MinMarginMm = {mm(minShown[0]), mm(minShown[1]), mm(minShown[2]), mm(minShown[3])};
         FSample->PaperCode = int(layout.pageSize().windowsId());
         FSample->Envelope = isEnvelope(layout.pageSize());
         FSample->Orientation = layout.orientation();

@@ -21,7 +21,15 @@ struct TPageMarginValues {
 };
 
 // The parts of the sample page, in the order they are painted.
-enum class TPagePaintPart { BeforePaint, FullPage, MinMargin, Margin, GreekText, EnvStamp, RetAddress };
+enum class TPagePaintPart {
+    BeforePaint,
+    FullPage,
+    MinMargin,
+    Margin,
+    GreekText,
+    EnvStamp,
+    RetAddress
+};
 
 // The request and the answer of the page setup dialog: paper, orientation, printer and margins.
 // Lengths are in hundredths of a millimetre or, with InThousandthsOfInches, in thousandths of an
