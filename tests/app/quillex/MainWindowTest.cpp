@@ -9,6 +9,7 @@
 #include "framework/TAction.h"
 #include "framework/TOwnerDrawMenu.h"
 #include "framework/dialogs/TColorDialog.h"
+#include "framework/dialogs/TPageSetupDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -436,4 +437,32 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBox) {
     });
     info->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed it";
+}
+
+TEST_F(MainWindowTest, ModeSwitchesPrintingAndPageSettingsSetTheMargins) {
+    start();
+    TAction* print = form->Action(u"actPrint"_qs);
+    EXPECT_EQ(edit()->Mode(), edModePrinterSupport);
+    EXPECT_TRUE(form->PrinterSupportItem()->isChecked());
+    idle();
+    EXPECT_TRUE(print->isEnabled());
+    form->AppOnlyItem()->trigger();
+    EXPECT_EQ(edit()->Mode(), edModeAppOnly);
+    EXPECT_TRUE(form->AppOnlyItem()->isChecked());
+    idle();
+    EXPECT_FALSE(print->isEnabled()) << "printing follows the printer-support layout";
+
+    ScopedPageSetupDlgHook pageSetup([](TPageSetupDlg& data) {
+        const int inch = data.InThousandthsOfInches ? 1000 : 2540;
+        data.Margin = {inch, inch, inch, inch};
+        return true;
+    });
+    QAction* pageSettings = nullptr;
+    for (QAction* a : form->Menu(u"File"_qs)->actions())
+        if (a->text() == u"Page Settings..."_qs)
+            pageSettings = a;
+    ASSERT_NE(pageSettings, nullptr);
+    pageSettings->trigger();
+    EXPECT_NEAR(edit()->PageMargins().Left(), 72, 0.01) << "one inch, in the editor's points";
+    EXPECT_NEAR(edit()->PageMargins().Bottom(), 72, 0.01);
 }
