@@ -48,3 +48,19 @@ void TTovraRichEditPrint::ExecuteTarget(QObject* Target) {
     editor->Print(editor->Title());
     after();
 }
+
+TTovraRichEditPreview::TTovraRichEditPreview(QObject* parent) : TTovraRichEditOutTo(parent) {
+    CaptionFromTable(sidActionPreview);
+}
+
+bool TTovraRichEditPreview::CanExecute(QObject* Target) {
+    auto* editor = GetControl(Target);
+    return editor && editor->Mode() == edModePrinterSupport;
+}
+
+void TTovraRichEditPreview::ExecuteTarget(QObject* Target) {
+    if (TTovraCustomRichEdit* editor = GetControl(Target)) {
+        editor->PreviewDialog();
+        DoAfterExecute();
+    }
+}

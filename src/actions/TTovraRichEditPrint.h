@@ -19,3 +19,14 @@ protected:
 private:
     bool FShowDialog = false;
 };
+
+// Shows the print preview; enabled in printer-support mode, like printing.
+class TTovraRichEditPreview : public TTovraRichEditOutTo {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditPreview(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+
+protected:
+    bool CanExecute(QObject* Target) override;
+};

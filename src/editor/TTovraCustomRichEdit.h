@@ -124,6 +124,11 @@ public:
                 TTovraSmoothingType Smoothing);
     // Runs the page setup dialog on PageMargins; true when the person confirmed.
     bool PagePropertiesDialog();
+    // Shows the print preview; true when the person chose to print from it. The preview window
+    // lives with the printing components, which register it here.
+    bool PreviewDialog();
+    using TTovraPreviewDialogRunner = bool (*)(TTovraCustomRichEdit* aRichEdit);
+    static void RegisterPreviewDialog(TTovraPreviewDialogRunner runner);
 
     // ---- Dialogs ----
     // Where the editor's dialogs are placed.

@@ -128,3 +128,15 @@ bool TTovraCustomRichEdit::PagePropertiesDialog() {
     FPageMargins->Assign(&dialog.Margin());
     return true;
 }
+
+namespace {
+TTovraCustomRichEdit::TTovraPreviewDialogRunner gPreviewRunner = nullptr;
+} // namespace
+
+void TTovraCustomRichEdit::RegisterPreviewDialog(TTovraPreviewDialogRunner runner) {
+    gPreviewRunner = runner;
+}
+
+bool TTovraCustomRichEdit::PreviewDialog() {
+    return gPreviewRunner && gPreviewRunner(this);
+}

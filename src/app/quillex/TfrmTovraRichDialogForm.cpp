@@ -9,6 +9,7 @@
 #include "framework/TActionList.h"
 #include "framework/TApplication.h"
 #include "framework/TovraException.h"
+#include "printing/TTovraRichfrmPrintPreview.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -45,6 +46,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     setMinimumSize(640, 300);
     if (!TApplication::MainForm())
         TApplication::SetMainForm(this);
+    RegisterPrintPreview();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));

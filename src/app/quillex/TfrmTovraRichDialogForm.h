@@ -28,6 +28,7 @@ class TTovraRichEditNew;
 class TTovraRichEditNumbering;
 class TTovraRichEditParaAlign;
 class TTovraRichEditPrint;
+class TTovraRichEditPreview;
 class TTovraRichEditPaste;
 class TTovraRichEditRedo;
 class TTovraRichEditReplace;
@@ -133,6 +134,7 @@ private:
     TTovraRichEditSaveAs* actSaveAs = nullptr;
     TTovraRichEditPrint* actPrint = nullptr;
     TTovraRichEditPrint* actPrintDialog = nullptr;
+    TTovraRichEditPreview* actPreview = nullptr;
     TTovraRichEditFind* actFind = nullptr;
     TTovraRichEditCut* actCut = nullptr;
     TTovraRichEditCopy* actCopy = nullptr;

@@ -126,6 +126,8 @@ void TfrmTovraRichDialogForm::buildActions() {
     actPrintDialog =
         setUp(new TTovraRichEditPrint(list), "actPrintDialog", s("Print..."), s("Print..."), 3);
     actPrintDialog->SetShowDialog(true);
+    actPreview = setUp(new TTovraRichEditPreview(list), "actPreview", s("Print Preview"),
+                       s("Preview..."), 4);
     actFind = setUp(new TTovraRichEditFind(list), "actFind", s("Find..."), s("Find..."), 24,
                     QKeySequence(Qt::CTRL | Qt::Key_F));
     actCut = setUp(new TTovraRichEditCut(list), "actCut", s("Cut"), s("Cut"), 5,
@@ -205,6 +207,7 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FToolbar->addAction(actSave);
     FToolbar->addSeparator();
     FToolbar->addAction(actPrint);
+    FToolbar->addAction(actPreview);
     FToolbar->addSeparator();
     FToolbar->addAction(actFind);
     FToolbar->addSeparator();
@@ -260,6 +263,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
     file->addAction(actSaveAs);
     file->addSeparator();
     file->addAction(actPrintDialog);
+    file->addAction(actPreview);
     item(file, QStringLiteral("Page Settings..."), kTagPageSettings);
     file->addSeparator();
     item(file, QStringLiteral("E&xit"), kTagExit);

@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
     start();
     EXPECT_EQ(toolbarNames(form->Toolbar()),
               (QStringList{u"actNew"_qs, u"actLoad"_qs, u"actSave"_qs, u"-"_qs, u"actPrint"_qs,
-                           u"-"_qs, u"actFind"_qs,
+                           u"actPreview"_qs, u"-"_qs, u"actFind"_qs,
                            u"-"_qs, u"actCut"_qs, u"actCopy"_qs, u"actPaste"_qs, u"-"_qs,
                            u"actUndo"_qs, u"actRedo"_qs}));
     EXPECT_EQ(toolbarNames(form->FormatBar()),
@@ -247,7 +247,8 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
 
     EXPECT_EQ(menuTexts(form->Menu(u"File"_qs)),
               (QStringList{u"New..."_qs, u"Open..."_qs, u"Save"_qs, u"Saves As..."_qs, u"-"_qs,
-                           u"Print..."_qs, u"Page Settings..."_qs, u"-"_qs, u"E&xit"_qs}));
+                           u"Print..."_qs, u"Print Preview"_qs, u"Page Settings..."_qs, u"-"_qs,
+                           u"E&xit"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"Edit"_qs)),
               (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
                            u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs, u"Replace"_qs}));

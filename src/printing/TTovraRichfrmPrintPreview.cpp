@@ -1,0 +1,361 @@
+#include "printing/TTovraRichfrmPrintPreview.h"
+
+#include "editor/TTovraCustomRichEdit.h"
+#include "printing/TPreviewPage.h"
+#include "printing/TRTFPrintPreviewMode.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QIcon themeIcon(const char* name, const char* fallback) {
+    const QString bundled = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(fallback));
+    return QIcon::fromTheme(QString::fromLatin1(name), QIcon(bundled));
+}
+
+} // namespace
+
+void RegisterPrintPreview() {
+    TTovraCustomRichEdit::RegisterPreviewDialog(&TTovraRichfrmPrintPreview::Execute);
+}
+
+TTovraRichfrmPrintPreview::TTovraRichfrmPrintPreview(TTovraCustomRichEdit* aRichEdit)
+    : QDialog(aRichEdit ? aRichEdit->window() : nullptr), FRichEdit(aRichEdit) {
+    setObjectName(QStringLiteral("TovraRichfrmPrintPreview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setMinimumSize(170, 170);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    FToolBar = new QToolBar(this);
+    FToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    FToolBar->setIconSize(QSize(16, 16));
+    auto add = [this](const char* name, const QIcon& icon, const QString& hint) {
+        QAction* a = FToolBar->addAction(icon, hint);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        return a;
+    };
+    connect(add("btnPrint", themeIcon("document-print", "document-print"), tr("Print")),
+            &QAction::triggered, this, &TTovraRichfrmPrintPreview::btnPrintClick);
+    connect(add("btnPageProps", themeIcon("document-page-setup", "document-print-preview"),
+                tr("Page properties")),
+            &QAction::triggered, this, &TTovraRichfrmPrintPreview::btnPagePropsClick);
+    FToolBar->addSeparator();
+    const char* zooms[][3] = {{"btnFullPage", "zoom-fit-best", "Whole page"},
+                              {"btnFitPage", "zoom-fit-width", "Page width"},
+                              {"btnRealSize", "zoom-original", "Real size"}};
+    for (int i = 0; i < 3; ++i)
+        connect(add(zooms[i][0], themeIcon(zooms[i][1], "edit-find"), tr(zooms[i][2])),
+                &QAction::triggered, this, [this, i] {
+                    FLastArrange = i;
+                    ArrangePages(i);
+                });
+    QAction* extended = add("btnExtendedPreview", themeIcon("view-grid", "format-justify-fill"),
+                            tr("Several pages"));
+    connect(extended, &QAction::triggered, this,
+            &TTovraRichfrmPrintPreview::btnExtendedPreviewClick);
+    FExtendedButton = qobject_cast<QToolButton*>(FToolBar->widgetForAction(extended));
+    FToolBar->addSeparator();
+    QAction* exit = add("btnExit", QIcon(), tr("Close"));
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    outer->addWidget(FToolBar);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    FScrollBox = new QWidget(this);
+    FScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    FScrollBox->setAutoFillBackground(true);
+    QPalette pal = FScrollBox->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
+    FScrollBox->setPalette(pal);
+    grid->addWidget(FScrollBox, 0, 0);
+    FVScrollBar = new QScrollBar(Qt::Vertical, this);
+    FVScrollBar->setObjectName(QStringLiteral("VScrollBar"));
+    FVScrollBar->setSingleStep(8);
+    grid->addWidget(FVScrollBar, 0, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(0);
+    FGroupButtons = new QWidget(this);
+    auto* buttons = new QHBoxLayout(FGroupButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    const char* moves[][2] = {{"btnFirst", "go-first"},
+                              {"btnPrev", "go-previous"},
+                              {"btnNext", "go-next"},
+                              {"btnLast", "go-last"}};
+    void (TTovraRichfrmPrintPreview::*handlers[])() = {
+        &TTovraRichfrmPrintPreview::btnFirstClick, &TTovraRichfrmPrintPreview::btnPrevClick,
+        &TTovraRichfrmPrintPreview::btnNextClick, &TTovraRichfrmPrintPreview::btnLastClick};
+    const char* arrows[] = {"|<", "<", ">", ">|"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(FGroupButtons);
+        b->setObjectName(QString::fromLatin1(moves[i][0]));
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(moves[i][1]));
+        if (icon.isNull())
+            b->setText(QString::fromLatin1(arrows[i]));
+        else
+            b->setIcon(icon);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, handlers[i]);
+        buttons->addWidget(b);
+    }
+    bottom->addWidget(FGroupButtons);
+    FHScrollBar = new QScrollBar(Qt::Horizontal, this);
+    FHScrollBar->setObjectName(QStringLiteral("HScrollBar"));
+    bottom->addWidget(FHScrollBar, 1);
+    grid->addLayout(bottom, 1, 0);
+    outer->addLayout(grid, 1);
+    connect(FVScrollBar, &QScrollBar::valueChanged, this,
+            &TTovraRichfrmPrintPreview::VScrollBarScroll);
+    connect(FHScrollBar, &QScrollBar::valueChanged, this,
+            &TTovraRichfrmPrintPreview::HScrollBarScroll);
+    resize(700, 800);
+}
+
+TTovraRichfrmPrintPreview::~TTovraRichfrmPrintPreview() {
+    freePages();
+}
+
+void TTovraRichfrmPrintPreview::freePages() {
+    for (TPreviewPage* page : FPages)
+        delete page;
+    FPages.clear();
+}
+
+void TTovraRichfrmPrintPreview::buildPages() {
+    int32_t position = 0;
+    // A page that makes no progress would make pages without end; a document has at most one
+    // page per character and one more.
+    const int32_t limit = FRichEdit->GetTextLen() + 2;
+    do {
+        auto* page = new TPreviewPage(FScrollBox, FRichEdit, position);
+        page->hide();
+        FPages.push_back(page);
+        const int32_t next = page->LastChar();
+        if (next != -1 && next <= position)
+            break;
+        position = next;
+    } while (position != -1 && position != 0 && int32_t(FPages.size()) < limit);
+}
+
+void TTovraRichfrmPrintPreview::ArrangePages(int aType) {
+    FArranging = true;
+    const auto done = qScopeGuard([this] { FArranging = false; });
+    VScrollBarScroll(0);
+    if (FExtendedMode) {
+        showGroup(std::max(0, FVPrevScrollPos), false);
+        FExtendedMode = false;
+    }
+    FGroupButtons->setEnabled(false);
+    const QSizeF page = TPreviewPage::PagePixels(this);
+    const int boxW = FScrollBox->width(), boxH = FScrollBox->height();
+    int i = 0;
+    for (TPreviewPage* p : FPages) {
+        int left = 10;
+        switch (aType) {
+        case 0:
+            p->SetPageScale(std::max(0.05, (boxH - 30) / page.height()));
+            left = (boxW - p->width()) / 2;
+            break;
+        case 1:
+            p->SetPageScale(std::max(0.05, (boxW - 40) / page.width()));
+            break;
+        case 2:
+            p->SetPageScale(1.0);
+            break;
+        default:
+            return;
+        }
+        p->move(left, i * (p->height() + 10) + 10);
+        p->show();
+        ++i;
+    }
+    FVPrevScrollPos = 0;
+    FHPrevScrollPos = 0;
+    const QSignalBlocker vBlock(FVScrollBar), hBlock(FHScrollBar);
+    if (!FPages.empty()) {
+        const TPreviewPage* last = FPages.back();
+        int maximum = last->y() - 10;
+        if (last->height() > boxH)
+            maximum = last->height() + maximum - boxH + 80;
+        FVScrollBar->setRange(0, std::max(0, maximum));
+        FVScrollBar->setValue(0);
+        FVScrollBar->setPageStep(FPages.front()->height());
+        FVScrollBar->setSingleStep(8);
+        const int width = FPages.front()->width();
+        if (width > boxW) {
+            FHScrollBar->setRange(0, width - boxW + 50);
+            FHScrollBar->setSingleStep(8);
+            FHScrollBar->setPageStep(8);
+        } else {
+            FHScrollBar->setRange(0, 0);
+        }
+        FHScrollBar->setValue(0);
+    }
+}
+
+void TTovraRichfrmPrintPreview::ArrangePagesEx(int aRowCount, int aColCount) {
+    if (aRowCount <= 0 || aColCount <= 0)
+        return;
+    FArranging = true;
+    const auto done = qScopeGuard([this] { FArranging = false; });
+    // Back to the top of the list, every page hidden, then the grid.
+    for (TPreviewPage* p : FPages)
+        p->hide();
+    FExtendedMode = true;
+    FRowCount = aRowCount;
+    FColCount = aColCount;
+    FGroupButtons->setEnabled(true);
+    const QSizeF page = TPreviewPage::PagePixels(this);
+    const int boxW = FScrollBox->width(), boxH = FScrollBox->height();
+    const double vertical = (boxH - 20.0 - 2 * aRowCount) / (page.height() * aRowCount);
+    const double horizontal = (boxW - 20.0 - 2 * aColCount) / (page.width() * aColCount);
+    const double scale = std::max(0.02, std::min(vertical, horizontal));
+    int x0 = 2, y0 = 2;
+    if (!FPages.empty()) {
+        FPages.front()->SetPageScale(scale);
+        const int w = FPages.front()->width(), h = FPages.front()->height();
+        x0 = std::max(2, (boxW - 2 * aColCount - aColCount * w) / 2);
+        y0 = std::max(2, (boxH - 2 * aRowCount - aRowCount * h) / 2);
+    }
+    size_t next = 0;
+    while (next < FPages.size()) {
+        int y = y0;
+        for (int row = 0; row < aRowCount && next < FPages.size(); ++row) {
+            int x = x0, rowHeight = 0;
+            for (int col = 0; col < aColCount && next < FPages.size(); ++col) {
+                TPreviewPage* p = FPages[next++];
+                p->SetPageScale(scale);
+                p->move(x, y);
+                p->hide();
+                x += p->width() + 2;
+                rowHeight = p->height();
+            }
+            y += rowHeight + 2;
+        }
+    }
+    const int size = aRowCount * aColCount;
+    const int groups = (int(FPages.size()) + size - 1) / size;
+    {
+        const QSignalBlocker block(FVScrollBar);
+        FVScrollBar->setRange(0, std::max(0, groups - 1));
+        FVScrollBar->setValue(0);
+        FVScrollBar->setSingleStep(1);
+        FVScrollBar->setPageStep(1);
+    }
+    FHScrollBar->setRange(0, 0);
+    FVPrevScrollPos = -1;
+    VScrollBarScroll(0);
+}
+
+void TTovraRichfrmPrintPreview::showGroup(int group, bool visible) {
+    const int size = FRowCount * FColCount;
+    if (FPages.empty() || size <= 0 || group < 0 || size_t(group * size) >= FPages.size())
+        return;
+    const size_t last = std::min(FPages.size() - 1, size_t(group * size + size - 1));
+    for (size_t i = size_t(group * size); i <= last; ++i)
+        FPages[i]->setVisible(visible);
+}
+
+void TTovraRichfrmPrintPreview::VScrollBarScroll(int p) {
+    if (FExtendedMode) {
+        if (p == FVPrevScrollPos)
+            return;
+        showGroup(FVPrevScrollPos, false);
+        showGroup(p, true);
+    } else {
+        FScrollBox->scroll(0, FVPrevScrollPos - p);
+    }
+    FVPrevScrollPos = p;
+}
+
+void TTovraRichfrmPrintPreview::HScrollBarScroll(int p) {
+    if (FExtendedMode)
+        return;
+    FScrollBox->scroll(FHPrevScrollPos - p, 0);
+    FHPrevScrollPos = p;
+}
+
+void TTovraRichfrmPrintPreview::btnFirstClick() {
+    if (FExtendedMode)
+        FVScrollBar->setValue(0);
+}
+
+void TTovraRichfrmPrintPreview::btnPrevClick() {
+    if (FExtendedMode && FVScrollBar->value() > FVScrollBar->minimum())
+        FVScrollBar->setValue(FVScrollBar->value() - 1);
+}
+
+void TTovraRichfrmPrintPreview::btnNextClick() {
+    if (FExtendedMode && FVScrollBar->value() < FVScrollBar->maximum())
+        FVScrollBar->setValue(FVScrollBar->value() + 1);
+}
+
+void TTovraRichfrmPrintPreview::btnLastClick() {
+    if (FExtendedMode)
+        FVScrollBar->setValue(FVScrollBar->maximum());
+}
+
+void TTovraRichfrmPrintPreview::btnPrintClick() {
+    done(QDialog::Accepted);
+}
+
+void TTovraRichfrmPrintPreview::btnPagePropsClick() {
+    const TTovraRichDialogPosition position = FRichEdit->DlgPosition();
+    const auto restore = qScopeGuard([&] { FRichEdit->SetDlgPosition(position); });
+    FRichEdit->SetDlgPosition(rdpScreen);
+    if (!FRichEdit->PagePropertiesDialog())
+        return;
+    freePages();
+    buildPages();
+    ArrangePages(FLastArrange);
+}
+
+void TTovraRichfrmPrintPreview::btnExtendedPreviewClick() {
+    TRTFPrintPreviewMode picker(this);
+    const QWidget* button = FExtendedButton ? static_cast<QWidget*>(FExtendedButton) : FToolBar;
+    picker.adjustSize();
+    picker.move(button->mapToGlobal(QPoint(0, button->height())));
+    if (picker.exec() == QDialog::Accepted && picker.RowCount() > 0 && picker.ColCount() > 0)
+        ArrangePagesEx(picker.RowCount(), picker.ColCount());
+}
+
+void TTovraRichfrmPrintPreview::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (!FArranging && !FPages.empty())
+        ArrangePages(FLastArrange);
+}
+
+bool TTovraRichfrmPrintPreview::Execute(TTovraCustomRichEdit* aRichEdit) {
+    if (!aRichEdit)
+        return false;
+    TTovraRichfrmPrintPreview form(aRichEdit);
+    form.buildPages();
+    form.FLastArrange = 0;
+    form.FExtendedMode = false;
+    form.FColCount = form.FRowCount = 1;
+    aRichEdit->PrepareDialog(&form);
+    // Shown (modal from the start) before the pages are arranged: they fit the window's size.
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    form.ArrangePages(0);
+    const bool print = form.exec() == QDialog::Accepted;
+    if (print)
+        aRichEdit->Print(QString());
+    return print;
+}
