@@ -188,6 +188,8 @@ public:
     const TTovraRichHandleEvent& OnAfterSave() const { return FOnAfterSave; }
     void SetOnAfterSave(TTovraRichHandleEvent value) { FOnAfterSave = std::move(value); }
     void SetOnBeforeSave(TNotifyEvent value) { FOnBeforeSave = std::move(value); }
+    // Raised after each printed page; the handler may show progress and cancel the job.
+    void SetOnPrintProgress(TTovraPrintProgressEvent value) { FOnPrintProgress = std::move(value); }
 
     // ---- Operations ----
     int32_t FindTextExt(const QString& SearchStr, int32_t StartPos, int32_t Length,
@@ -326,6 +328,7 @@ private:
     TNotifyEvent FOnBeforeSave;
     bool FProtectLinks = true;
     TTovraRichDialogPosition FDlgPosition = rdpOwner;
+    TTovraPrintProgressEvent FOnPrintProgress;
     std::unique_ptr<TTovraRichPageMargins> FPageRect;
     std::unique_ptr<TTovraRichPageMargins> FPageMargins;
     std::unique_ptr<TTovraRichPageMargins> FTempMargins;

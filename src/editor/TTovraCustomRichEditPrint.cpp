@@ -38,6 +38,11 @@ void TTovraCustomRichEdit::Print(const QString& Caption) {
     printer.SetTitle(Caption.isEmpty() ? QFileInfo(FTitle).fileName() : Caption);
     printer.BeginDoc();
     auto abandon = qScopeGuard([&] { printer.Abort(); });
+    const auto ended = qScopeGuard([&] {
+        bool ignored = false;
+        if (FOnPrintProgress)
+            FOnPrintProgress(this, -1, ignored);
+    });
     DeviceContext dc(*printer.Canvas());
     const int32_t lx = std::max(1, printer.GetDeviceCaps(LOGPIXELSX));
     const int32_t ly = std::max(1, printer.GetDeviceCaps(LOGPIXELSY));
@@ -78,10 +83,16 @@ void TTovraCustomRichEdit::Print(const QString& Caption) {
     const int32_t n = GetTextLen();
     range.chrg.cpMax = -1;
     engine.EM_FORMATRANGE(false, nullptr);
-    for (;;) {
+    for (int32_t page = 1;; ++page) {
         range.rc = area;
         range.chrg.cpMin = p;
         const int32_t next = engine.EM_FORMATRANGE(true, &range);
+        if (FOnPrintProgress) {
+            bool cancel = false;
+            FOnPrintProgress(this, page, cancel);
+            if (cancel)
+                return; // the job is dropped on the way out
+        }
         if (next >= n || next == -1)
             break;
         // A page that takes no text would come again for ever: the page is too small for the

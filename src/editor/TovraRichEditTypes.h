@@ -70,3 +70,6 @@ using TTovraRichDropFileEvent =
 using TTovraLinkMouseMoveEvent =
     std::function<void(QObject* Sender, const QString& URLText, bool IsLink)>;
 using TTovraRichHandleEvent = std::function<void(QObject* Sender, bool& skipDefaultBehaviour)>;
+// A page of a print job has gone to the printer (Page counts from 1); Cancel set to true
+// abandons the job. Page -1 says the job has ended, however it ended.
+using TTovraPrintProgressEvent = std::function<void(QObject* Sender, int32_t Page, bool& Cancel)>;

@@ -180,6 +180,28 @@ TEST_F(PrintTest, AnEmptyDocumentIsOneBlankPageAndAFullPageEndsTheJob) {
     EXPECT_FALSE(Printer().Printing());
 }
 
+TEST_F(PrintTest, ProgressIsToldPageByPageAndCancelDropsTheJob) {
+    usePrinterLayout(72);
+    edit->SetText(longText());
+    QList<int32_t> told;
+    edit->SetOnPrintProgress([&](QObject*, int32_t page, bool& cancel) {
+        told << page;
+        cancel = page == 2;
+    });
+    edit->Print(QString());
+    EXPECT_EQ(told, (QList<int32_t>{1, 2, -1})) << "cancelled after the second page";
+    EXPECT_TRUE(Printer().Aborted());
+    EXPECT_FALSE(Printer().Printing());
+
+    told.clear();
+    edit->SetOnPrintProgress([&](QObject*, int32_t page, bool&) { told << page; });
+    edit->Print(QString());
+    ASSERT_GE(told.size(), 3);
+    EXPECT_EQ(told.last(), -1);
+    EXPECT_EQ(told[told.size() - 2], told.size() - 1) << "pages counted from 1";
+    EXPECT_FALSE(Printer().Aborted());
+}
+
 TEST_F(PrintTest, RenderFitsTheBitmapToTheText) {
     edit->SetText(u"Short text."_qs);
     QImage bmp(10, 10, QImage::Format_RGB32);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -64,6 +65,8 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     FTovraRichEdit->SetOnDropFile([this](QObject*, const QString& name, bool& accept) {
         TovraRichEditDropFile(name, accept);
     });
+    FTovraRichEdit->SetOnPrintProgress(
+        [this](QObject*, int32_t page, bool& cancel) { TovraRichEditPrintProgress(page, cancel); });
     setCentralWidget(FTovraRichEdit);
 
     QStatusBar* bar = statusBar();
@@ -195,6 +198,27 @@ void TfrmTovraRichDialogForm::TovraRichEditDropFile(const QString& fileName, boo
     accept = false; // the window stays where it is
     if (CheckSave())
         OpenFile(fileName);
+}
+
+void TfrmTovraRichDialogForm::TovraRichEditPrintProgress(int32_t page, bool& cancel) {
+    if (page < 0) {
+        delete FPrintProgress;
+        FPrintProgress = nullptr;
+        return;
+    }
+    if (!FPrintProgress) {
+        // Shown only when the job takes a while; Cancel drops it.
+        FPrintProgress = new QProgressDialog(this);
+        FPrintProgress->setObjectName(QStringLiteral("PrintProgress"));
+        FPrintProgress->setWindowTitle(QStringLiteral("Print"));
+        FPrintProgress->setWindowModality(Qt::WindowModal);
+        FPrintProgress->setRange(0, 0);
+        FPrintProgress->setMinimumDuration(700);
+    }
+    FPrintProgress->setLabelText(QStringLiteral("Printing page %1...").arg(page));
+    FPrintProgress->setValue(0);
+    QCoreApplication::processEvents();
+    cancel = FPrintProgress->wasCanceled();
 }
 
 // ---- View ----

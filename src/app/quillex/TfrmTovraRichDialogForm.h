@@ -97,6 +97,7 @@ private:
     void TovraRichEditSelectionChange();
     void TovraRichEditChange();
     void TovraRichEditDropFile(const QString& fileName, bool& accept);
+    void TovraRichEditPrintProgress(int32_t page, bool& cancel);
     void vwWordWrapClick();
     void Measurement1Click(QAction* item);
     void ModeClick(QAction* item);
@@ -127,6 +128,7 @@ private:
     TActionList* FalToolbar = nullptr;
     TOwnerDrawMenu* FmnuColors = nullptr;
     QString FFileName;
+    class QProgressDialog* FPrintProgress = nullptr; // while a job prints
 
     TTovraRichEditNew* actNew = nullptr;
     TTovraRichEditLoad* actLoad = nullptr;
