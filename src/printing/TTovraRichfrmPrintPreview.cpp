@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -124,7 +126,11 @@ TTovraRichfrmPrintPreview::TTovraRichfrmPrintPreview(TTovraCustomRichEdit* aRich
             &TTovraRichfrmPrintPreview::VScrollBarScroll);
     connect(FHScrollBar, &QScrollBar::valueChanged, this,
             &TTovraRichfrmPrintPreview::HScrollBarScroll);
-    resize(700, 800);
+    // A tall window, as much of the screen as a page needs, never more than the screen.
+    QSize size(700, 800);
+    if (const QScreen* screen = aRichEdit ? aRichEdit->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 TTovraRichfrmPrintPreview::~TTovraRichfrmPrintPreview() {
