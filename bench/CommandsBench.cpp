@@ -14,11 +14,16 @@
 #include "framework/MessageBoxes.h"
 #include "framework/TAction.h"
 #include "framework/TActionList.h"
+#include "framework/TPrinter.h"
 #include "framework/dialogs/TFindDialog.h"
+#include "printing/TPreviewPage.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -127,6 +132,49 @@ void BM_IdleWindowProcessorTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleWindowProcessorTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The print preview on a document of about 300 Letter pages (16 500 of the generated lines):
+// the time to make the first page and all of them (which lays it out to find where the next
+// starts), and the time to make and paint one page from the middle of the document at page-width
+// zoom.
+void BM_PreviewPages(benchmark::State& state) {
+    TTovraRichEdit* edit = form().TovraRichEdit();
+    TPrinter& printer = Printer();
+    printer.SetPrinterIndex(int(printer.Printers().indexOf(TPrinter::PdfPrinterName())));
+    printer.SetPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    edit->SetMode(edModePrinterSupport);
+    QString text = documentText();
+    text.truncate(16500 * 100);
+    edit->SetText(text);
+    // Where the pages start, found once as the preview does.
+    std::vector<int32_t> starts{0};
+    QWidget host;
+    QElapsedTimer first;
+    first.start();
+    {
+        TPreviewPage page(&host, edit, 0);
+        state.counters["first_page_ms"] = double(first.nsecsElapsed()) / 1e6;
+        int32_t next = page.LastChar();
+        while (next > 0 && starts.size() < 1000) {
+            starts.push_back(next);
+            TPreviewPage p(&host, edit, next);
+            next = p.LastChar();
+        }
+        state.counters["all_pages_ms"] = double(first.nsecsElapsed()) / 1e6;
+    }
+    const int32_t middle = starts[starts.size() / 2];
+    QImage canvas(900, 1200, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TPreviewPage page(&host, edit, middle);
+        page.SetPageScale(0.9);
+        QPainter painter(&canvas);
+        page.render(&painter);
+    }
+    state.counters["pages"] = double(starts.size());
+    edit->SetMode(edModeAppOnly);
+}
+BENCHMARK(BM_PreviewPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

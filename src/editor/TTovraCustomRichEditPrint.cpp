@@ -111,12 +111,11 @@ QRect TTovraCustomRichEdit::Preview(QPainter& PrintTo, bool Render, int32_t& Las
     HandleNeeded();
     richedit::RichEditEngine& engine = *Engine();
     const TTovraUnits measurement = FMeasurement;
-    const auto restore = qScopeGuard([&] {
-        engine.EM_FORMATRANGE(false, nullptr);
-        SetMeasurement(measurement);
-    });
+    const auto restore = qScopeGuard([&] { SetMeasurement(measurement); });
     SetMeasurement(unPoints);
-    engine.EM_FORMATRANGE(false, nullptr);
+    // The engine keeps its page formatting from one page to the next (and drops it by itself
+    // when the text changes), so a preview walks a long document in one pass instead of
+    // formatting it again from the start for every page.
 
     DeviceContext dc(PrintTo);
     int32_t W = 4676, H = 6744;
