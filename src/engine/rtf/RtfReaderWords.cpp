@@ -826,7 +826,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
     switch (kw) {
     case Kw::pard: {
         flushBody();
-        paraSeen_ = true;
+        // A \pard in a style's definition describes the style, not the start of the text.
+        if (s.dest == Dest::Body)
+            paraSeen_ = true;
         pf = ParaFormat{};
         s.ls = 0;
         s.ilvl = 0;
@@ -855,8 +857,10 @@ void Reader::paraWord(Kw kw, const Token& t) {
             s.cf = it->cf;
             s.cf.kept = givenChars;
         }
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t); // the style reference, for the kept style sheet
+        // The style reference, for the kept style sheet; a style the sheet does not define
+        // (yet) is no reference at all.
+        if (it != styles_.constEnd() && s.dest == Dest::Body && !options_.plainRtf)
+            keepIn(pf.kept, t);
         return;
     }
     case Kw::cs:
