@@ -237,3 +237,40 @@ TEST(RtfKept, UnreadableGroupsAreCounted) {
 }
 
 } // namespace
+
+// Malformed documents the round trip once read differently the second time: a style sheet or
+// list table cut off or holding a table of its own, a style used before it is defined, text
+// just before kept content, an escaped brace in a group cut off by the end of input.
+TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
+    const char* inputs[] = {
+        "{\\rtf{\\*\\l}\n{\\stylesheet\\pard", "{\\rtf{\\s1\\stylesheet{\\s1heading 1",
+        "{\\rtf\\par h\\0\\chftnsep",          "{\\rtf\\b\\*\\d\\}",
+        "{\\rtf{\\stylesheet\\fonttbl{\x01",   "{\\rtf{\\listtable\\fonttbl{e",
+    };
+    for (const char* input : inputs) {
+        richedit::model::Document first, second;
+        richedit::rtf::BufferSource src{QByteArray(input)};
+        ASSERT_EQ(richedit::rtf::readRtf(src, first).status, richedit::rtf::ReadResult::Ok);
+        richedit::rtf::BufferSink out;
+        ASSERT_TRUE(richedit::rtf::writeRtf(first, richedit::model::CharPos(0), first.end(), out));
+        richedit::rtf::BufferSource again(out.bytes);
+        ASSERT_EQ(richedit::rtf::readRtf(again, second).status, richedit::rtf::ReadResult::Ok);
+        EXPECT_EQ(first.text(richedit::model::CharPos(0), first.end()),
+                  second.text(richedit::model::CharPos(0), second.end()))
+            << input;
+        ASSERT_EQ(first.paragraphCount(), second.paragraphCount()) << input;
+        for (richedit::model::ParaIndex p(0); p.v < first.paragraphCount(); ++p) {
+            const auto& a = first.paragraph(p).kept;
+            const auto& b = second.paragraph(p).kept;
+            ASSERT_EQ(a.size(), b.size()) << input;
+            for (size_t k = 0; k < a.size(); ++k)
+                EXPECT_EQ(a[k].offset, b[k].offset) << input;
+            EXPECT_EQ(first.paraFormats()[first.paraFormatId(p)].style,
+                      second.paraFormats()[second.paraFormatId(p)].style)
+                << input;
+        }
+        EXPECT_EQ(first.charFormats()[first.charFormatIdAt(richedit::model::CharPos(0))].face,
+                  second.charFormats()[second.charFormatIdAt(richedit::model::CharPos(0))].face)
+            << input;
+    }
+}
