@@ -713,16 +713,7 @@ done:
     while (!captures_.empty()) {
         Capture c = std::move(captures_.back());
         captures_.pop_back();
-        // Braces that open groups, less those that close them; \{ and \} are text.
-        qsizetype open = 0;
-        for (qsizetype k = 0; k < c.bytes.size(); ++k) {
-            if (c.bytes[k] == '\\')
-                ++k;
-            else if (c.bytes[k] == '{')
-                ++open;
-            else if (c.bytes[k] == '}')
-                --open;
-        }
+        const qsizetype open = c.bytes.count('{') - c.bytes.count('}');
         for (qsizetype k = 0; k < open; ++k)
             c.bytes.append('}');
         finishCapture(std::move(c));

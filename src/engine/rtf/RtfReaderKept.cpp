@@ -335,13 +335,12 @@ void Reader::keepSection(const QByteArray& bytes) {
 void Reader::anchor(model::KeptItem item) {
     auto ref = std::make_shared<const model::KeptItem>(std::move(item));
     ++anchors_;
-    // Text read before the content comes first; it may be what opens the next paragraph.
-    flushBody();
     if (pendingPar_) {
         // After a paragraph mark: the content opens the next paragraph, if one comes.
         pendingKept_.push_back(std::move(ref));
         return;
     }
+    flushBody();
     if (cellSep_)
         beforeContent();
     builder_.kept(std::move(ref));

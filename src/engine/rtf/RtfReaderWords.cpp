@@ -98,14 +98,10 @@ void Reader::word(const Token& t) {
     switch (kw) {
     // ---- destinations ----
     case Kw::fonttbl:
+        setDest(Dest::FontTable);
+        return;
     case Kw::colortbl:
-        // A table inside another table (the style sheet, the list table) is none of the
-        // document's tables.
-        if (s.dest != Dest::Body) {
-            setDest(Dest::Skip);
-            return;
-        }
-        setDest(kw == Kw::fonttbl ? Dest::FontTable : Dest::ColorTable);
+        setDest(Dest::ColorTable);
         return;
     case Kw::stylesheet:
         if (kept_.hasStyleSheet) {
