@@ -705,11 +705,7 @@ done:
         return result;
     }
     // A truncated document ends where its text ends; groups it left open are kept as far as
-    // they go. A style whose definition the input cut off counts as defined, as it does in what
-    // we write back with its braces closed.
-    while (overflowDepth_ == 0 && states_.size() > 2 && st().dest == Dest::StyleSheet &&
-           states_[states_.size() - 2].dest == Dest::StyleSheet)
-        close();
+    // they go.
     while (!captures_.empty()) {
         Capture c = std::move(captures_.back());
         captures_.pop_back();

@@ -826,9 +826,7 @@ void Reader::paraWord(Kw kw, const Token& t) {
     switch (kw) {
     case Kw::pard: {
         flushBody();
-        // A \pard in a style's definition describes the style, not the start of the text.
-        if (s.dest == Dest::Body)
-            paraSeen_ = true;
+        paraSeen_ = true;
         pf = ParaFormat{};
         s.ls = 0;
         s.ilvl = 0;
@@ -857,10 +855,8 @@ void Reader::paraWord(Kw kw, const Token& t) {
             s.cf = it->cf;
             s.cf.kept = givenChars;
         }
-        // The style reference, for the kept style sheet; a style the sheet does not define
-        // (yet) is no reference at all.
-        if (it != styles_.constEnd() && s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t);
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            keepIn(pf.kept, t); // the style reference, for the kept style sheet
         return;
     }
     case Kw::cs:
