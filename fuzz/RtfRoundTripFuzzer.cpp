@@ -71,5 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ka[k].item->content.empty() != kb[k].item->content.empty())
                 fail("kept content in paragraph", p.v);
     }
+    if (first.kept().tables.empty() != second.kept().tables.empty() ||
+        first.kept().format.empty() != second.kept().format.empty())
+        fail("document-level kept content", 0);
     return 0;
 }

@@ -320,8 +320,6 @@ void Reader::startCapture(Capture::Route route, std::string_view word, bool star
     c.bytes = starred ? "{\\*" : "{";
     appendWord(c.bytes, word, false, 0);
     c.textAt = bodyLength();
-    c.anchorsAt = anchors_;
-    c.breaksAt = breaks_;
     captures_.push_back(std::move(c));
 }
 
@@ -334,7 +332,6 @@ void Reader::keepSection(const QByteArray& bytes) {
 
 void Reader::anchor(model::KeptItem item) {
     auto ref = std::make_shared<const model::KeptItem>(std::move(item));
-    ++anchors_;
     if (pendingPar_) {
         // After a paragraph mark: the content opens the next paragraph, if one comes.
         pendingKept_.push_back(std::move(ref));
@@ -375,9 +372,8 @@ void Reader::finishCapture(Capture&& c) {
     }
     case Capture::Field:
         flushBody();
-        if (bodyLength() == c.textAt && anchors_ == c.anchorsAt && breaks_ == c.breaksAt) {
-            // A field without a result (an index entry, a hidden reference): kept whole. (One
-            // whose result holds only kept content has that content kept instead.)
+        if (bodyLength() == c.textAt) {
+            // A field without a result (an index entry, a hidden reference): kept whole.
             model::KeptItem item;
             item.content = kept(std::move(c.bytes));
             anchor(std::move(item));

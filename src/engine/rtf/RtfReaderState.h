@@ -151,9 +151,7 @@ struct Capture {
     size_t level = 0; // the size of the state stack while the group is open
     Route route = Text;
     QByteArray bytes;
-    int64_t textAt = 0;    // body length when the group opened (fields)
-    int64_t anchorsAt = 0; // kept content anchored in the text when the group opened
-    int64_t breaksAt = 0;  // paragraph, cell and row ends when the group opened
+    int64_t textAt = 0; // body length when the group opened (fields)
 };
 
 // The character a control word stands for, or a null character.
@@ -222,10 +220,8 @@ private:
     void record(const Token& t);
     void startCapture(Capture::Route route, std::string_view word, bool starred);
     void finishCapture(Capture&& c);
-    // Whether text has begun (pending bytes decoded first: line ends alone are no text).
-    bool bodyStarted() {
-        decodePending();
-        return builder_.length() > 0 || !body_.isEmpty() || pendingPar_;
+    bool bodyStarted() const {
+        return builder_.length() > 0 || !body_.isEmpty() || pendingPar_ || !pendingBytes_.isEmpty();
     }
     int64_t bodyLength() const { return builder_.length() + body_.size() + pendingBytes_.size(); }
     bool keepWord(const Token& t, Kw kw);
@@ -323,8 +319,6 @@ private:
     int64_t chftnEnd_ = -1; // the body length after the last footnote reference number
     int32_t chftnLength_ = 0;
     int32_t unreadable_ = 0;
-    int64_t anchors_ = 0;                     // kept content anchored in the text so far
-    int64_t breaks_ = 0;                      // paragraph, cell and row ends so far
     std::vector<model::KeptRef> pendingKept_; // kept content waiting for the next paragraph
 };
 

@@ -104,11 +104,6 @@ void Reader::word(const Token& t) {
         setDest(Dest::ColorTable);
         return;
     case Kw::stylesheet:
-        if (kept_.hasStyleSheet) {
-            // A document has one style sheet; another one is no part of it.
-            setDest(Dest::Skip);
-            return;
-        }
         if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
             startCapture(Capture::Tables, t.word, starred);
             kept_.hasStyleSheet = true;
@@ -848,10 +843,6 @@ void Reader::paraWord(Kw kw, const Token& t) {
                 pf.numberingTab = given.numberingTab;
             }
             pf.kept = given.kept;
-            // Tab stops are stated by each paragraph (writers repeat the style's), and a
-            // paragraph's own list cannot clear a style's: they are not taken from the style.
-            pf.tabCount = given.tabCount;
-            pf.tabs = given.tabs;
             s.cf = it->cf;
             s.cf.kept = givenChars;
         }
@@ -1018,9 +1009,6 @@ void Reader::paraWord(Kw kw, const Token& t) {
     }
     if (s.dest != Dest::Body)
         return; // a style entry's formatting, not text
-    if (kw == Kw::par || kw == Kw::sect || kw == Kw::cell || kw == Kw::nestcell || kw == Kw::row ||
-        kw == Kw::nestrow)
-        ++breaks_;
     switch (kw) {
     // ---- text ----
     case Kw::par:

@@ -372,29 +372,6 @@ void BodyWriter::paraProperties(const ParaFormat& pf, bool inRow) {
         filter_.listItem = numbered(pf);
         kept(pf.kept);
     }
-    // A style reference brings the style's paragraph formatting: the paragraph's own values,
-    // defaults included, are then stated so that none of the style's stand in for them.
-    const bool explicitValues = filter_.styles && keptHasWord(pf.kept.rtf, "s");
-    if (explicitValues) {
-        if (!(pf.effects & PFE_KEEP))
-            out_.word("keep", 0);
-        if (!(pf.effects & PFE_KEEPNEXT))
-            out_.word("keepn", 0);
-        if (pf.alignment == PFA_LEFT)
-            out_.word("ql");
-        if (pf.offset == 0)
-            out_.word("fi", 0);
-        if (int64_t(pf.startIndent) + pf.offset == 0)
-            out_.word("li", 0);
-        if (pf.rightIndent == 0)
-            out_.word("ri", 0);
-        if (pf.spaceBefore == 0)
-            out_.word("sb", 0);
-        if (pf.spaceAfter == 0)
-            out_.word("sa", 0);
-        if (pf.lineSpacingRule == 0)
-            out_.word("sl", 0);
-    }
     if (pf.effects & PFE_KEEP)
         out_.word("keep");
     if (pf.effects & PFE_KEEPNEXT)
