@@ -143,11 +143,6 @@ public:
     void kept(KeptRef item);
     // Kept content after the last character appended (a footnote after its reference mark).
     void keptAfterLast(KeptRef item);
-    // Replaces the kept content added last (a reference mark that its note completes).
-    void replaceLastKept(KeptRef item) {
-        if (!open_->kept.empty())
-            open_->kept.back().item = std::move(item);
-    }
     void endParagraph(ParaFormatId format, CharFormatId markFormat);
     // The final paragraph takes these formats; nothing may be appended afterwards.
     void finish(ParaFormatId format, CharFormatId markFormat);

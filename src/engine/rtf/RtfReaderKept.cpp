@@ -364,7 +364,7 @@ void Reader::finishCapture(Capture&& c) {
             item.marker = chftnLength_;
             item.markerWord = "chftn";
             chftnEnd_ = -1;
-            builder_.replaceLastKept(std::make_shared<const model::KeptItem>(std::move(item)));
+            builder_.keptAfterLast(std::make_shared<const model::KeptItem>(std::move(item)));
             return;
         }
         anchor(std::move(item));

@@ -292,17 +292,8 @@ void Reader::word(const Token& t) {
         if (s.dest == Dest::Body) {
             const QString number = QString::number(++footnotes_);
             put(number);
-            flushBody();
             chftnEnd_ = bodyLength();
             chftnLength_ = int32_t(number.size());
-            if (!options_.plainRtf) {
-                // The number is the reference mark: it is written back as the mark it was.
-                model::KeptItem item;
-                item.kind = model::KeptItem::After;
-                item.marker = chftnLength_;
-                item.markerWord = "chftn";
-                builder_.keptAfterLast(std::make_shared<const model::KeptItem>(std::move(item)));
-            }
         }
         return;
     case Kw::shptxt:
