@@ -61,17 +61,7 @@ void Reader::word(const Token& t) {
         // Binary data belongs to the picture or object being read; elsewhere it is skipped.
         decodePending();
         const int64_t n = std::max<int64_t>(0, t.param);
-        if (!captures_.empty()) {
-            // Binary data inside kept content is kept as it came.
-            QByteArray* pictData =
-                s.dest == Dest::Pict && !picts_.empty() ? &picts_.back().pict->data : nullptr;
-            tok_.readBinary(n, [&](const char* p, int32_t len) {
-                for (Capture& c : captures_)
-                    c.bytes.append(p, len);
-                if (pictData)
-                    pictData->append(p, len);
-            });
-        } else if (s.dest == Dest::Pict && !picts_.empty()) {
+        if (s.dest == Dest::Pict && !picts_.empty()) {
             QByteArray& data = picts_.back().pict->data;
             tok_.readBinary(n, [&](const char* p, int32_t len) { data.append(p, len); });
         } else if (s.dest == Dest::ObjData && !objects_.empty()) {
@@ -83,8 +73,13 @@ void Reader::word(const Token& t) {
         return;
     }
     if (s.dest == Dest::Skip) {
-        // Shapes, drawing objects and their text boxes are kept whole with the group that
-        // holds them; nothing inside a skipped group is text.
+        // The text of text boxes in shapes and drawing objects is document text.
+        if ((kw == Kw::shptxt && s.inShape) || kw == Kw::dptxbxtext) {
+            if (!s.hardSkip)
+                setDest(Dest::Body);
+        }
+        if (kw == Kw::shprslt || kw == Kw::nonesttables)
+            s.hardSkip = true;
         return;
     }
 
@@ -104,10 +99,6 @@ void Reader::word(const Token& t) {
         setDest(Dest::ColorTable);
         return;
     case Kw::stylesheet:
-        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
-            startCapture(Capture::Tables, t.word, starred);
-            kept_.hasStyleSheet = true;
-        }
         setDest(Dest::StyleSheet);
         return;
     case Kw::info:
@@ -154,13 +145,9 @@ void Reader::word(const Token& t) {
         if (s.dest == Dest::Body) {
             fields_.push_back({});
             s.fieldLevel = int(fields_.size());
-            if (!options_.plainRtf)
-                startCapture(Capture::Field, t.word, starred);
         }
         return;
     case Kw::fldinst:
-        if (s.dest == Dest::Body && !fields_.empty() && !options_.plainRtf)
-            startCapture(Capture::FieldInst, t.word, starred);
         setDest(s.dest == Dest::Body ? Dest::FieldInst : Dest::Skip);
         return;
     case Kw::fldrslt:
@@ -207,10 +194,6 @@ void Reader::word(const Token& t) {
                 }
                 if (!target.isEmpty() && !options_.plainRtf)
                     s.link = local ? u"#"_qs + target : target;
-            } else if (!fields_.back().kept.empty()) {
-                // A field the engine does not interpret: its result is the text, and the text
-                // remembers the instruction.
-                s.field = fields_.back().kept;
             }
         }
         return;
@@ -233,12 +216,7 @@ void Reader::word(const Token& t) {
         setDest(s.dest == Dest::Pn ? Dest::PnTextAfter : Dest::Skip);
         return;
     case Kw::listtable:
-    case Kw::listoverridetable:
-        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
-            startCapture(Capture::Tables, t.word, starred);
-            kept_.hasListTable = true;
-        }
-        setDest(kw == Kw::listtable ? Dest::ListTable : Dest::ListOverrideTable);
+        setDest(Dest::ListTable);
         return;
     case Kw::list:
         if (s.dest == Dest::ListTable) {
@@ -265,6 +243,9 @@ void Reader::word(const Token& t) {
             setDest(Dest::Skip);
         }
         return;
+    case Kw::listoverridetable:
+        setDest(Dest::ListOverrideTable);
+        return;
     case Kw::listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             setDest(Dest::ListOverride);
@@ -276,11 +257,8 @@ void Reader::word(const Token& t) {
     case Kw::shppict:
         return; // the picture inside is the one to show
     case Kw::shp:
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            startCapture(Capture::Text, t.word, starred);
         setDest(Dest::Skip);
         s.inShape = true;
-        s.hardSkip = true;
         return;
     case Kw::shprslt:
     case Kw::nonesttables:
@@ -289,36 +267,25 @@ void Reader::word(const Token& t) {
         s.hardSkip = true;
         return;
     case Kw::chftn:
-        if (s.dest == Dest::Body) {
-            const QString number = QString::number(++footnotes_);
-            put(number);
-            chftnEnd_ = bodyLength();
-            chftnLength_ = int32_t(number.size());
-        }
+        if (s.dest == Dest::Body)
+            put(QString::number(++footnotes_));
         return;
     case Kw::shptxt:
     case Kw::dptxbxtext:
         return;
     case Kw::pntext:
     case Kw::listtext:
-    case Kw::levelnumbers:
-        setDest(Dest::Skip);
-        return;
     case Kw::header:
     case Kw::footer:
     case Kw::footnote:
     case Kw::annotation:
+    case Kw::levelnumbers:
     case Kw::SkipDestination:
-        keepGroup(t, starred);
         setDest(Dest::Skip);
         return;
     case Kw::Unknown:
-        if (starred) {
-            keepGroup(t, starred);
+        if (starred)
             setDest(Dest::Skip);
-        } else if (s.dest == Dest::Body) {
-            keepWord(t, kw);
-        }
         return;
     default:
         break;
@@ -812,7 +779,6 @@ void Reader::paraWord(Kw kw, const Token& t) {
     switch (kw) {
     case Kw::pard: {
         flushBody();
-        paraSeen_ = true;
         pf = ParaFormat{};
         s.ls = 0;
         s.ilvl = 0;
@@ -825,7 +791,6 @@ void Reader::paraWord(Kw kw, const Token& t) {
         if (it != styles_.constEnd() && s.dest == Dest::Body) {
             // The style is the base; a numbering already given for the paragraph stays.
             const ParaFormat given = pf;
-            const model::KeptRtf givenChars = s.cf.kept;
             pf = it->pf;
             if (given.numbering) {
                 pf.numbering = given.numbering;
@@ -833,25 +798,10 @@ void Reader::paraWord(Kw kw, const Token& t) {
                 pf.numberingStyle = given.numberingStyle;
                 pf.numberingTab = given.numberingTab;
             }
-            pf.kept = given.kept;
             s.cf = it->cf;
-            s.cf.kept = givenChars;
         }
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t); // the style reference, for the kept style sheet
         return;
     }
-    case Kw::cs:
-    case Kw::ds:
-        if (s.dest == Dest::Body && !options_.plainRtf) {
-            flushBody();
-            keepIn(kw == Kw::cs ? s.cf.kept : pf.kept, t);
-        }
-        return;
-    case Kw::ts:
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            rowDef_.append("\\ts").append(QByteArray::number(t.param)).append(' ');
-        return;
     case Kw::ql:
         pf.alignment = PFA_LEFT;
         return;
@@ -978,13 +928,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::ls:
         s.ls = t.param;
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t);
         return;
     case Kw::ilvl:
         s.ilvl = std::clamp(t.param, 0, 8);
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t);
         return;
     default:
         break;
@@ -1007,10 +953,6 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::sect:
         endParagraph();
-        if (!options_.plainRtf && pendingPar_) {
-            sectionBreak_ = true;
-            section_ = "\\sect ";
-        }
         return;
     case Kw::page:
         pageBreak_ = true;
@@ -1018,13 +960,10 @@ void Reader::paraWord(Kw kw, const Token& t) {
     // ---- tables ----
     case Kw::trowd:
         cellEdges_.clear();
-        rowDef_.clear();
         return;
     case Kw::cellx:
         if (cellEdges_.size() < 64)
             cellEdges_.push_back(t.param);
-        if (!options_.plainRtf)
-            rowDef_.append("\\cellx").append(QByteArray::number(t.param)).append(' ');
         return;
     case Kw::cell:
     case Kw::nestcell:
