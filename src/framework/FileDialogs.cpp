@@ -1,5 +1,7 @@
 #include "framework/FileDialogs.h"
 
+#include "framework/MessageBoxes.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,13 +14,6 @@ namespace {
 TFileDialogHook& hookSlot() {
     static TFileDialogHook hook;
     return hook;
-}
-
-bool canShowDialogs() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen" && platform != u"minimal";
 }
 
 // "*.*" means every file; on Linux that is "*".
@@ -61,7 +56,7 @@ bool TOpenDialog::Execute(QWidget* parent) {
             FileName += u'.' + DefaultExt;
         return confirmed;
     }
-    if (!canShowDialogs())
+    if (!CanShowMessageDlg())
         return false;
 
     QFileDialog dialog(parent, Title, InitialDir, QtFilter(Filter));

@@ -86,7 +86,8 @@ void ShowErrorMessage(const std::exception& error, QWidget* parent = nullptr);
 // is offered, else mrOk.
 int DefaultMessageDlgResult(TMsgDlgButtons Buttons);
 
-// Whether a message box could be shown: a QApplication runs on a platform with a display.
+// Whether a message box (or any dialog) could be shown: a QApplication runs on a platform with
+// a display.
 bool CanShowMessageDlg();
 
 // Installs a hook (an empty one restores the box) and answers the previous one.

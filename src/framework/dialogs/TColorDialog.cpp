@@ -1,5 +1,7 @@
 #include "framework/dialogs/TColorDialog.h"
 
+#include "framework/MessageBoxes.h"
+
 #include <QApplication>
 #include <QColorDialog>
 
@@ -17,9 +19,7 @@ TColorDialogHook SetColorDialogHook(TColorDialogHook hook) {
 bool TColorDialog::Execute(QWidget* parent) {
     if (hookSlot())
         return hookSlot()(*this);
-    const QString platform = QGuiApplication::platformName();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || platform == u"offscreen" ||
-        platform == u"minimal")
+    if (!CanShowMessageDlg())
         return false;
     QColorDialog dialog(ColorToQColor(Color), parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "framework/dialogs/TPageSetupDlg.h"
 
+#include "framework/MessageBoxes.h"
 #include "framework/TPrinter.h"
 
 #include <QApplication>
@@ -27,13 +28,6 @@ namespace {
 TPageSetupDlgHook& hookSlot() {
     static TPageSetupDlgHook hook;
     return hook;
-}
-
-bool canShowDialogs() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen" && platform != u"minimal";
 }
 
 // The sizes a person picks from when the printer does not list its own.
@@ -376,7 +370,7 @@ std::unique_ptr<QDialog> CreatePageSetupDialog(TPageSetupDlg& data, QWidget* par
 bool PageSetupDlg(TPageSetupDlg& data, QWidget* parent) {
     if (hookSlot())
         return hookSlot()(data);
-    if (!canShowDialogs() || Printer().Printers().isEmpty())
+    if (!CanShowMessageDlg() || Printer().Printers().isEmpty())
         return false;
     const std::unique_ptr<QDialog> dialog = CreatePageSetupDialog(data, parent);
     if (data.SetupHook)

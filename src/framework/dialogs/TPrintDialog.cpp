@@ -1,5 +1,6 @@
 #include "framework/dialogs/TPrintDialog.h"
 
+#include "framework/MessageBoxes.h"
 #include "framework/TPrinter.h"
 
 #include <QApplication>
@@ -20,9 +21,7 @@ TPrintDialogHook SetPrintDialogHook(TPrintDialogHook hook) {
 bool ExecutePrintDialog(QWidget* parent) {
     if (hookSlot())
         return hookSlot()();
-    const QString platform = QGuiApplication::platformName();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || platform == u"offscreen" ||
-        platform == u"minimal")
+    if (!CanShowMessageDlg())
         return false;
     QPrintDialog dialog(&Printer().Device(), parent);
     if (dialog.exec() != QDialog::Accepted)
