@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as Rich Text Format, writes what was read and reads that again: the
-// text, the character formats and the paragraph formats must survive the second trip.
+// text, the character formats, the paragraph formats and the content kept for what the engine
+// does not model must survive the second trip.
 
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfWriter.h"
@@ -9,6 +10,28 @@
 #include <cstdlib>
 
 using namespace richedit;
+
+namespace {
+
+// Formats compare without their kept properties, which the writer renumbers (and drops where
+// they refer to tables it does not write).
+model::CharFormat comparable(model::CharFormat f) {
+    f.kept = {};
+    f.field = {};
+    return f;
+}
+model::ParaFormat comparable(model::ParaFormat f) {
+    f.kept = {};
+    f.row = {};
+    return f;
+}
+
+[[noreturn]] void fail(const char* what, int where) {
+    std::fprintf(stderr, "%s differs at %d\n", what, where);
+    std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model::Document first;
@@ -22,25 +45,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rtf::BufferSource again(out.bytes);
     if (rtf::readRtf(again, second).status != rtf::ReadResult::Ok)
         std::abort();
+    if (second.unreadableGroups() != 0)
+        fail("unreadable content of our own output", second.unreadableGroups());
     const QString a = first.text(model::CharPos(0), first.end());
     const QString b = second.text(model::CharPos(0), second.end());
-    if (a != b) {
-        std::fprintf(stderr, "text differs\n");
-        std::abort();
-    }
+    if (a != b)
+        fail("text", 0);
     for (int32_t pos = 0; pos <= first.end().v; ++pos) {
         const model::CharPos at(pos);
-        if (!(first.charFormats()[first.charFormatIdAt(at)] ==
-              second.charFormats()[second.charFormatIdAt(at)])) {
-            std::fprintf(stderr, "character format differs at %d\n", pos);
-            std::abort();
-        }
+        if (!(comparable(first.charFormats()[first.charFormatIdAt(at)]) ==
+              comparable(second.charFormats()[second.charFormatIdAt(at)])))
+            fail("character format", pos);
     }
-    for (model::ParaIndex p(0); p.v < first.paragraphCount(); ++p)
-        if (!(first.paraFormats()[first.paraFormatId(p)] ==
-              second.paraFormats()[second.paraFormatId(p)])) {
-            std::fprintf(stderr, "paragraph format differs in paragraph %d\n", p.v);
-            std::abort();
-        }
+    for (model::ParaIndex p(0); p.v < first.paragraphCount(); ++p) {
+        if (!(comparable(first.paraFormats()[first.paraFormatId(p)]) ==
+              comparable(second.paraFormats()[second.paraFormatId(p)])))
+            fail("paragraph format", p.v);
+        // Kept content anchored in the paragraph: the same pieces at the same places.
+        const auto& ka = first.paragraph(p).kept;
+        const auto& kb = second.paragraph(p).kept;
+        if (ka.size() != kb.size())
+            fail("kept content count in paragraph", p.v);
+        for (size_t k = 0; k < ka.size(); ++k)
+            if (ka[k].offset != kb[k].offset || ka[k].item->kind != kb[k].item->kind ||
+                ka[k].item->content.empty() != kb[k].item->content.empty())
+                fail("kept content in paragraph", p.v);
+    }
     return 0;
 }

@@ -296,6 +296,13 @@ int ConvertTool::load(RichEditEngine& engine, const QString& path, FileFormat fo
                     "the text engine cannot read " + formatName(format) + " in this build");
     if (stream.dwError != 0)
         return fail(ReadError, "cannot read " + quoted(path) + ": " + file.errorString());
+    if (engine.document().unreadableGroups() > 0) {
+        // Groups the reader could only skip are not part of the document any more: say so once.
+        err_
+            << kProgram
+            << ": warning: Some content of this document could not be read and will not be saved\n";
+        err_.flush();
+    }
     return Success;
 }
 

@@ -4,6 +4,7 @@
 #include "actions/TTovraRichEditFileActions.h"
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
+#include "engine/surface/RichEditEngine.h"
 #include "framework/MessageBoxes.h"
 #include "framework/TAction.h"
 #include "framework/TActionList.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
@@ -145,6 +147,22 @@ void TfrmTovraRichDialogForm::OpenFile(const QString& path) {
     FTovraRichEdit->SetModified(false);
     TovraRichEditChange();
     SetFileName(FFileName);
+    tellUnreadableContent();
+}
+
+void TfrmTovraRichDialogForm::tellUnreadableContent() {
+    if (!FTovraRichEdit->HandleAllocated() ||
+        FTovraRichEdit->Engine()->document().unreadableGroups() == 0)
+        return;
+    const QString text =
+        QStringLiteral("Some content of this document could not be read and will not be saved");
+    statusBar()->showMessage(text, 15000);
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("UnreadableContent"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show(); // the person reads on; the box goes with OK
 }
 
 bool TfrmTovraRichDialogForm::executeOnEditor(TTovraRichEditAction* action) {

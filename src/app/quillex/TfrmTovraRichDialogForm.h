@@ -111,6 +111,9 @@ private:
     // Runs an action's command on the editor itself (not on whichever control has the focus),
     // showing an error it raises in a message box; answers false after an error.
     bool executeOnEditor(TTovraRichEditAction* action);
+    // Says, without stopping the person, when part of the document just opened could not be
+    // read (and so will not be saved).
+    void tellUnreadableContent();
 
     TTovraRichEdit* FTovraRichEdit = nullptr; // a child of this window
     QLabel* FPanels[3] = {};

@@ -405,8 +405,11 @@ void TfrmTovraRichDialogForm::actNewAllowExecute(QObject* Sender, bool& Allow) {
 void TfrmTovraRichDialogForm::actAfterExecute(QObject* Sender) {
     if (qobject_cast<TTovraRichEditNew*>(Sender))
         SetFileName(QStringLiteral("Untitled"));
-    else if (qobject_cast<TTovraRichEditLoad*>(Sender))
+    else if (qobject_cast<TTovraRichEditLoad*>(Sender)) {
         SetFileName(FTovraRichEdit->Title());
+        if (!qobject_cast<TTovraRichEditSaveAs*>(Sender))
+            tellUnreadableContent();
+    }
 }
 
 void TfrmTovraRichDialogForm::actSaveUnknownFilename(QObject*, QObject* Target, bool& Saved) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/api/RichEditConstants.h"
+#include "engine/model/KeptContent.h"
 
 #include <QHash>
 #include <QString>
@@ -32,6 +33,8 @@ struct CharFormat {
     int16_t charScaleX = 100; // horizontal scaling in per cent, kept from documents
     QString linkTarget;       // where a link leads (the text of a HYPERLINK field's target)
     bool autoLink = false;    // the link effect comes from automatic URL detection
+    KeptRtf kept;  // character properties read from a document that the fields above do not hold
+    KeptRtf field; // the instruction of the field whose result this text is (not a link)
 
     friend bool operator==(const CharFormat&, const CharFormat&) = default;
 };
@@ -39,7 +42,7 @@ struct CharFormat {
 inline size_t qHash(const CharFormat& f, size_t seed = 0) {
     return qHashMulti(seed, f.effects, f.height, f.offset, f.textColor, f.charSet, f.pitchAndFamily,
                       f.face, f.weight, f.spacing, f.backColor, f.lcid, f.style, f.kerning,
-                      f.underlineType, f.animation, f.revAuthor, f.autoLink);
+                      f.underlineType, f.animation, f.revAuthor, f.autoLink, f.kept, f.field);
 }
 
 } // namespace richedit::model

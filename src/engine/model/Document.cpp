@@ -1,7 +1,9 @@
 #include "engine/model/Document.h"
 
+#include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <utility>
 
 namespace richedit::model {
 
@@ -37,13 +39,44 @@ void appendRuns(RunList& to, const RunList& from) {
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// The items (objects or kept content) at offsets [from, to), moved by shift - from.
+template <class Item>
+std::vector<Item> itemsIn(const std::vector<Item>& items, int32_t from, int32_t to, int32_t shift) {
+    std::vector<Item> out;
+    for (const Item& o : items)
+        if (o.offset >= from && o.offset < to) {
+            out.push_back(o);
+            out.back().offset = o.offset - from + shift;
+        }
+    return out;
+}
+
 std::vector<ObjectAt> objectsIn(const std::vector<ObjectAt>& objs, int32_t from, int32_t to,
                                 int32_t shift) {
-    std::vector<ObjectAt> out;
-    for (const ObjectAt& o : objs)
-        if (o.offset >= from && o.offset < to)
-            out.push_back({o.offset - from + shift, o.object});
-    return out;
+    return itemsIn(objs, from, to, shift);
+}
+
+// Removes the items at offsets [from, to) and moves those after it back by to - from.
+template <class Item> void eraseItems(std::vector<Item>& items, int32_t from, int32_t to) {
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& o) { return o.offset >= from && o.offset < to; }),
+                items.end());
+    for (Item& o : items)
+        if (o.offset >= to)
+            o.offset -= to - from;
+}
+
+// Takes the items of a fragment that fall in [segStart, segEnd), in order, from `next` on.
+template <class Item>
+void takeItems(const std::vector<Item>& from, size_t& next, std::vector<Item>& into,
+               int32_t segStart, int32_t segEnd, int32_t shift) {
+    while (next < from.size() && from[next].offset < segEnd) {
+        const Item& o = from[next++];
+        if (o.offset >= segStart) {
+            into.push_back(o);
+            into.back().offset = o.offset - segStart + shift;
+        }
+    }
 }
 
 } // namespace
@@ -111,6 +144,8 @@ Fragment Document::extract(CharPos from, CharPos to) const {
         appendRuns(f.runs, runs::slice(para.runs, a, b - a));
         for (ObjectAt& o : objectsIn(para.objects, a, b, shift))
             f.objects.push_back(std::move(o));
+        for (KeptAt& k : itemsIn(para.kept, a, b, shift))
+            f.kept.push_back(std::move(k));
         if (b == para.length())
             f.marks.push_back(para.format);
         start += para.length();
@@ -134,14 +169,8 @@ void Document::remove(CharPos from, CharPos to) {
         const int32_t n = ob - oa;
         first.text.remove(oa, n);
         runs::erase(first.runs, oa, n);
-        auto& objs = first.objects;
-        objs.erase(
-            std::remove_if(objs.begin(), objs.end(),
-                           [&](const ObjectAt& o) { return o.offset >= oa && o.offset < ob; }),
-            objs.end());
-        for (ObjectAt& o : objs)
-            if (o.offset >= ob)
-                o.offset -= n;
+        eraseItems(first.objects, oa, ob);
+        eraseItems(first.kept, oa, ob);
         index_.add(pa.v, -n);
         if (observer_)
             observer_->textChanged(from, n, 0);
@@ -151,6 +180,9 @@ void Document::remove(CharPos from, CharPos to) {
     std::vector<ObjectAt> objs = objectsIn(first.objects, 0, oa, 0);
     for (ObjectAt& o : objectsIn(last.objects, ob, last.length(), oa))
         objs.push_back(std::move(o));
+    std::vector<KeptAt> kept = itemsIn(first.kept, 0, oa, 0);
+    for (KeptAt& k : itemsIn(last.kept, ob, last.length(), oa))
+        kept.push_back(std::move(k));
     first.text.truncate(oa);
     first.text.append(QStringView(last.text).mid(ob));
     RunList r = runs::slice(first.runs, 0, oa);
@@ -159,6 +191,7 @@ void Document::remove(CharPos from, CharPos to) {
     first.runs = std::move(r);
     first.format = last.format;
     first.objects = std::move(objs);
+    first.kept = std::move(kept);
     paras_.erase(paras_.begin() + pa.v + 1, paras_.begin() + pb.v + 1);
     rebuildIndex();
     if (observer_)
@@ -185,6 +218,15 @@ void Document::insert(CharPos at, const Fragment& frag) {
             para.objects.push_back({o.offset + off, o.object});
         std::sort(para.objects.begin(), para.objects.end(),
                   [](const ObjectAt& a, const ObjectAt& b) { return a.offset < b.offset; });
+        if (!para.kept.empty() || !frag.kept.empty()) {
+            for (KeptAt& k : para.kept)
+                if (k.offset >= off)
+                    k.offset += n;
+            for (const KeptAt& k : frag.kept)
+                para.kept.push_back({k.offset + off, k.item});
+            std::stable_sort(para.kept.begin(), para.kept.end(),
+                             [](const KeptAt& a, const KeptAt& b) { return a.offset < b.offset; });
+        }
         index_.add(p.v, n);
         if (observer_)
             observer_->textChanged(at, 0, n);
@@ -196,18 +238,17 @@ void Document::insert(CharPos at, const Fragment& frag) {
     const QString tailText = para.text.mid(off);
     const RunList tailRuns = runs::slice(para.runs, off, para.length() - off);
     const std::vector<ObjectAt> tailObjs = objectsIn(para.objects, off, para.length(), 0);
+    const std::vector<KeptAt> tailKept = itemsIn(para.kept, off, para.length(), 0);
     const ParaFormatId tailFormat = para.format;
 
     std::vector<std::unique_ptr<Paragraph>> made;
     made.reserve(frag.marks.size());
     RunCursor cursor(frag.runs);
     size_t nextObj = 0;
+    size_t nextKept = 0;
     auto takeObjects = [&](Paragraph& into, int32_t segStart, int32_t segEnd, int32_t shift) {
-        while (nextObj < frag.objects.size() && frag.objects[nextObj].offset < segEnd) {
-            const ObjectAt& o = frag.objects[nextObj++];
-            if (o.offset >= segStart)
-                into.objects.push_back({o.offset - segStart + shift, o.object});
-        }
+        takeItems(frag.objects, nextObj, into.objects, segStart, segEnd, shift);
+        takeItems(frag.kept, nextKept, into.kept, segStart, segEnd, shift);
     };
 
     int32_t segStart = 0;
@@ -224,6 +265,7 @@ void Document::insert(CharPos at, const Fragment& frag) {
             appendRuns(para.runs, cursor.take(segEnd - segStart));
             runs::normalize(para.runs);
             para.objects = objectsIn(para.objects, 0, off, 0);
+            para.kept = itemsIn(para.kept, 0, off, 0);
             takeObjects(para, segStart, segEnd, off);
             para.format = frag.marks[0];
         } else {
@@ -247,6 +289,8 @@ void Document::insert(CharPos at, const Fragment& frag) {
     runs::normalize(lastPara->runs);
     for (const ObjectAt& o : tailObjs)
         lastPara->objects.push_back({o.offset + headLen, o.object});
+    for (const KeptAt& k : tailKept)
+        lastPara->kept.push_back({k.offset + headLen, k.item});
     lastPara->format = tailFormat;
     made.push_back(std::move(lastPara));
 
@@ -359,6 +403,9 @@ Fragment leftOf(const Fragment& f, int32_t n) {
     for (const ObjectAt& o : f.objects)
         if (o.offset < n)
             out.objects.push_back(o);
+    for (const KeptAt& k : f.kept)
+        if (k.offset < n)
+            out.kept.push_back(k);
     return out;
 }
 
@@ -368,6 +415,9 @@ void Document::replaceWith(Document&& other) {
     charFormats_ = std::move(other.charFormats_);
     paraFormats_ = std::move(other.paraFormats_);
     infoGroup_ = std::move(other.infoGroup_);
+    kept_ = std::move(other.kept_);
+    other.kept_ = {};
+    unreadable_ = std::exchange(other.unreadable_, 0);
     rebuildIndex();
     other.clear(other.charFormats_.intern(CharFormat{}), other.paraFormats_.intern(ParaFormat{}));
     if (observer_)
@@ -409,6 +459,15 @@ void DocumentBuilder::object(ObjectRef object, CharFormatId format) {
     text(QStringView(&c, 1), format);
 }
 
+void DocumentBuilder::kept(KeptRef item) {
+    // Content written instead of the paragraph mark belongs to the mark, which comes next.
+    open_->kept.push_back({open_->length(), std::move(item)});
+}
+
+void DocumentBuilder::keptAfterLast(KeptRef item) {
+    open_->kept.push_back({std::max(0, open_->length() - 1), std::move(item)});
+}
+
 void DocumentBuilder::endParagraph(ParaFormatId format, CharFormatId markFormat) {
     const QChar mark(kParagraphMark);
     text(QStringView(&mark, 1), markFormat);
@@ -433,6 +492,9 @@ size_t Document::memoryBytes() const {
         bytes += size_t(p->text.capacity()) * 2 + 16;
         bytes += p->runs.capacity() * sizeof(Run) + (p->runs.capacity() ? 16 : 0);
         bytes += p->objects.capacity() * sizeof(ObjectAt);
+        bytes += p->kept.capacity() * sizeof(KeptAt);
+        for (const KeptAt& k : p->kept)
+            bytes += sizeof(KeptItem) + 32 + size_t(k.item->content.rtf.capacity());
     }
     return bytes;
 }

@@ -96,11 +96,20 @@ public:
     const QByteArray& infoGroup() const { return infoGroup_; }
     void setInfoGroup(QByteArray group) { infoGroup_ = std::move(group); }
 
+    // Content of the document that the engine does not model, kept as read (see KeptContent.h).
+    const DocumentKept& kept() const { return kept_; }
+    void setKept(DocumentKept kept) { kept_ = std::move(kept); }
+
+    // Groups of the document that the reader could only skip (corrupt or too deeply nested):
+    // their content is not part of the document and will not be saved.
+    int32_t unreadableGroups() const { return unreadable_; }
+    void setUnreadableGroups(int32_t count) { unreadable_ = count; }
+
     // Empties the document; the final mark takes the given formats.
     void clear(CharFormatId format, ParaFormatId paraFormat);
 
-    // Takes over another document's content (text, formats, information); observers of this
-    // document hear of it as one change of the whole text.
+    // Takes over another document's content (text, formats, information, kept content); observers
+    // of this document hear of it as one change of the whole text.
     void replaceWith(Document&& other);
     // [from, to) of another document as a fragment of this one: its formats are interned here.
     Fragment importFragment(const Document& source, CharPos from, CharPos to);
@@ -118,6 +127,8 @@ private:
     FormatTable<ParaFormat> paraFormats_;
     DocumentObserver* observer_ = nullptr;
     QByteArray infoGroup_;
+    DocumentKept kept_;
+    int32_t unreadable_ = 0;
 };
 
 // Builds a document front to back, as a reader meets its text: much faster than inserting
@@ -127,6 +138,16 @@ public:
     explicit DocumentBuilder(Document& target);
     void text(QStringView chars, CharFormatId format);
     void object(ObjectRef object, CharFormatId format);
+    // Kept content before the next character to come (or, for a section break, instead of the
+    // next paragraph mark).
+    void kept(KeptRef item);
+    // Kept content after the last character appended (a footnote after its reference mark).
+    void keptAfterLast(KeptRef item);
+    // Replaces the kept content added last (a reference mark that its note completes).
+    void replaceLastKept(KeptRef item) {
+        if (!open_->kept.empty())
+            open_->kept.back().item = std::move(item);
+    }
     void endParagraph(ParaFormatId format, CharFormatId markFormat);
     // The final paragraph takes these formats; nothing may be appended afterwards.
     void finish(ParaFormatId format, CharFormatId markFormat);

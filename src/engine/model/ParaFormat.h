@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/api/RichEditConstants.h"
+#include "engine/model/KeptContent.h"
 
 #include <QHash>
 
@@ -34,6 +35,10 @@ struct ParaFormat {
     uint16_t borderSpace = 0;
     uint16_t borderWidth = 0;
     uint16_t borders = 0;
+    // Paragraph properties read from a document that the fields above do not hold (borders,
+    // shading, style and list references ...), and for a table row its row definition.
+    KeptRtf kept;
+    KeptRtf row;
 
     friend bool operator==(const ParaFormat&, const ParaFormat&) = default;
 };
@@ -43,7 +48,7 @@ inline size_t qHash(const ParaFormat& f, size_t seed = 0) {
                           f.alignment, f.tabCount, f.spaceBefore, f.spaceAfter, f.lineSpacing,
                           f.style, f.lineSpacingRule, f.outlineLevel, f.shadingWeight);
     h = qHashMulti(h, f.shadingStyle, f.numberingStart, f.numberingStyle, f.numberingTab,
-                   f.borderSpace, f.borderWidth, f.borders);
+                   f.borderSpace, f.borderWidth, f.borders, f.kept, f.row);
     for (int i = 0; i < f.tabCount && i < MAX_TAB_STOPS; ++i)
         h = qHashMulti(h, f.tabs[size_t(i)]);
     return h;

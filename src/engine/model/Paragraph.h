@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/EmbeddedObject.h"
+#include "engine/model/KeptContent.h"
 #include "engine/model/Run.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct Paragraph {
     RunList runs;
     ParaFormatId format = 0;
     std::vector<ObjectAt> objects; // sorted by offset
+    std::vector<KeptAt> kept;      // sorted by offset, in document order at equal offsets
 
     int32_t length() const { return int32_t(text.size()); }
 };
@@ -31,12 +33,13 @@ struct Fragment {
     RunList runs;
     std::vector<ParaFormatId> marks;
     std::vector<ObjectAt> objects;
+    std::vector<KeptAt> kept;
 
     int32_t length() const { return int32_t(text.size()); }
     bool empty() const { return text.isEmpty(); }
 };
 
-// The first n characters of a fragment, with their runs, marks and objects.
+// The first n characters of a fragment, with their runs, marks, objects and kept content.
 Fragment leftOf(const Fragment& f, int32_t n);
 
 } // namespace richedit::model

@@ -3,6 +3,7 @@
 #include "engine/rtf/RtfReaderState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace richedit::rtf {
 
@@ -13,7 +14,8 @@ void Reader::open() {
     flushBody();
     skipFallback_ = 0;
     if (int(states_.size()) >= kMaxDepth) {
-        ++overflowDepth_; // too deep to matter: its content is skipped
+        if (overflowDepth_++ == 0)
+            ++unreadable_; // too deep to read: its content is skipped and cannot be saved
         return;
     }
     GroupState next = st();
@@ -34,6 +36,11 @@ void Reader::close() {
     }
     if (states_.size() <= 1)
         return; // an unmatched closing brace
+    if (!captures_.empty() && captures_.back().level == states_.size()) {
+        Capture c = std::move(captures_.back());
+        captures_.pop_back();
+        finishCapture(std::move(c));
+    }
     GroupState closed = std::move(states_.back());
     states_.pop_back();
     finishGroup(closed, st());
@@ -65,6 +72,7 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
                     const int level = lower.mid(8).toInt(&ok);
                     if (ok && level >= 1 && level <= 9) {
                         style.pf.style = int16_t(-1 - level);
+                        source_->headingStyles[size_t(level)] = styleNumber_;
                     }
                 }
                 styles_.insert(styleNumber_, style);
@@ -108,8 +116,11 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
             if (parent.dest == Dest::ObjResult && !objects_.empty()) {
                 if (!objects_.back()->result)
                     objects_.back()->result = pict;
-            } else if (parent.dest == Dest::Body && pict->format != model::PictureFormat::Unknown) {
-                insertObject(pict);
+            } else if (parent.dest == Dest::Body) {
+                if (pict->format != model::PictureFormat::Unknown)
+                    insertObject(pict);
+                else
+                    ++unreadable_; // a picture in a format that cannot be kept
             }
         }
         break;
@@ -140,6 +151,11 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
 
 CharFormatId Reader::formatId() {
     const GroupState& s = st();
+    if (!s.field.empty()) {
+        CharFormat inField = s.cf;
+        inField.field = s.field;
+        return doc_.charFormats().intern(inField);
+    }
     if (s.link.isEmpty())
         return doc_.charFormats().intern(s.cf);
     CharFormat linked = s.cf;
@@ -222,7 +238,22 @@ void Reader::materialize() {
     if (!pendingPar_)
         return;
     pendingPar_ = false;
+    keptAtMark();
     builder_.endParagraph(pendingParFormat_, pendingMarkFormat_);
+    for (model::KeptRef& item : pendingKept_)
+        builder_.kept(std::move(item));
+    pendingKept_.clear();
+}
+
+void Reader::keptAtMark() {
+    if (!sectionBreak_)
+        return;
+    // The section ends with this paragraph mark; what followed \sect is the next section's.
+    sectionBreak_ = false;
+    model::KeptItem item;
+    item.kind = model::KeptItem::SectionBreak;
+    item.content = kept(std::exchange(section_, QByteArray()));
+    builder_.kept(std::make_shared<const model::KeptItem>(std::move(item)));
 }
 
 void Reader::insertObject(model::ObjectRef object) {
@@ -345,7 +376,9 @@ void Reader::endRow() {
     inRow_ = true;
     // The row's cells end at the edges it defined; the last edge is the row's right end.
     rowEdges_ = cellEdges_;
-    const ParaFormat pf = resolvedParagraph();
+    ParaFormat pf = resolvedParagraph();
+    if (!rowDef_.isEmpty())
+        pf.row = kept(rowDef_);
     pendingParFormat_ = doc_.paraFormats().intern(pf);
     pendingMarkFormat_ = doc_.charFormats().intern(st().cf); // a link ends with its paragraph
     pendingPar_ = true;
@@ -613,6 +646,8 @@ ReadResult Reader::run() {
         switch (t.kind) {
         case Token::Open:
             ++depth;
+            if (overflowDepth_ == 0 && !captures_.empty())
+                record(t);
             if (st().dest == Dest::Info && overflowDepth_ == 0)
                 infoToken(t);
             open();
@@ -620,18 +655,28 @@ ReadResult Reader::run() {
         case Token::Close:
             if (--depth <= 0)
                 goto done; // the document's closing brace: the rest is not part of it
+            if (overflowDepth_ == 0 && !captures_.empty())
+                record(t);
             close();
             break;
         case Token::Word:
-            if (overflowDepth_ == 0)
+            if (overflowDepth_ == 0) {
+                if (!captures_.empty())
+                    record(t);
                 word(t);
+            }
             break;
         case Token::Symbol:
-            if (overflowDepth_ == 0)
+            if (overflowDepth_ == 0) {
+                if (!captures_.empty())
+                    record(t);
                 symbol(t.symbol);
+            }
             break;
         case Token::Hex:
             if (overflowDepth_ == 0) {
+                if (!captures_.empty())
+                    record(t);
                 if (st().dest == Dest::Info)
                     infoToken(t);
                 else
@@ -640,6 +685,8 @@ ReadResult Reader::run() {
             break;
         case Token::Text:
             if (overflowDepth_ == 0) {
+                if (!captures_.empty())
+                    record(t);
                 if (st().dest == Dest::Info)
                     infoToken(t);
                 else
@@ -657,11 +704,46 @@ done:
         result.offset = tok_.offset();
         return result;
     }
-    // A truncated document ends where its text ends.
+    // A truncated document ends where its text ends; groups it left open are kept as far as
+    // they go. A style whose definition the input cut off counts as defined, as it does in what
+    // we write back with its braces closed.
+    while (overflowDepth_ == 0 && states_.size() > 2 && st().dest == Dest::StyleSheet &&
+           states_[states_.size() - 2].dest == Dest::StyleSheet)
+        close();
+    while (!captures_.empty()) {
+        Capture c = std::move(captures_.back());
+        captures_.pop_back();
+        // Braces that open groups, less those that close them; \{ and \} are text.
+        qsizetype open = 0;
+        for (qsizetype k = 0; k < c.bytes.size(); ++k) {
+            if (c.bytes[k] == '\\')
+                ++k;
+            else if (c.bytes[k] == '{')
+                ++open;
+            else if (c.bytes[k] == '}')
+                --open;
+        }
+        for (qsizetype k = 0; k < open; ++k)
+            c.bytes.append('}');
+        finishCapture(std::move(c));
+    }
     flushBody();
+    for (auto it = fonts_.constBegin(); it != fonts_.constEnd(); ++it)
+        source_->fonts.insert(it.key(), {it->name, it->charset, it->pitchAndFamily});
+    for (const auto& [automatic, rgb] : colors_)
+        source_->colors.push_back({automatic, uint32_t(rgb)});
+    for (auto& k : {&kept_.tables, &kept_.format})
+        if (!k->empty())
+            k->source = source_;
+    doc_.setKept(std::move(kept_));
+    doc_.setUnreadableGroups(unreadable_);
     if (pendingPar_) {
         // The last paragraph mark of a document is the final mark.
         pendingPar_ = false;
+        keptAtMark();
+        for (model::KeptRef& item : pendingKept_)
+            builder_.kept(std::move(item));
+        pendingKept_.clear();
         builder_.finish(pendingParFormat_, pendingMarkFormat_);
     } else {
         builder_.finish(doc_.paraFormats().intern(resolvedParagraph()),

@@ -90,6 +90,7 @@ struct GroupState {
     bool fontEntry = false;
     bool hardSkip = false; // an alternative rendering: nothing inside it is text
     bool inShape = false;
+    model::KeptRtf field; // the instruction of the kept field whose result this is
 };
 
 // Pictures decode their hex digits as they arrive.
@@ -125,6 +126,34 @@ struct PictBuilder {
 
 struct FieldInfo {
     QString instruction;
+    model::KeptRtf kept; // the instruction group as read
+};
+
+// Where a control word the reader does not act on belongs.
+enum class WordHome : uint8_t {
+    Drop,      // revision-save ids and the like: nothing to keep
+    Document,  // document formatting (page size, margins, footnote options ...)
+    Section,   // section formatting
+    Paragraph, // paragraph properties (borders, shading, widow control ...)
+    Row,       // table row and cell definition
+    Border,    // a border's style, width or colour: belongs to the side named before it
+    Character, // character properties
+    Mark,      // a special character with a meaning of its own (\chatn, \chpgn ...)
+};
+WordHome homeOfWord(std::string_view word);
+// Where a destination group the reader does not act on belongs.
+enum class GroupHome : uint8_t { Tables, Document, Section, Text, Regenerated };
+GroupHome homeOfGroup(std::string_view word);
+
+// A group being kept as it is read: every token inside it is recorded until it closes.
+struct Capture {
+    enum Route : uint8_t { Tables, Document, Section, Text, Field, FieldInst };
+    size_t level = 0; // the size of the state stack while the group is open
+    Route route = Text;
+    QByteArray bytes;
+    int64_t textAt = 0;    // body length when the group opened (fields)
+    int64_t anchorsAt = 0; // kept content anchored in the text when the group opened
+    int64_t breaksAt = 0;  // paragraph, cell and row ends when the group opened
 };
 
 // The character a control word stands for, or a null character.
@@ -175,6 +204,7 @@ private:
     void put(QStringView s);
     void flushBody();
     void materialize();
+    void keptAtMark();
     CharFormatId formatId();
     void endParagraph();
     void endRow();
@@ -187,6 +217,23 @@ private:
     void decodeFontName();
     void colorText(std::string_view bytes);
     void infoToken(const Token& t);
+
+    // Kept content.
+    void record(const Token& t);
+    void startCapture(Capture::Route route, std::string_view word, bool starred);
+    void finishCapture(Capture&& c);
+    // Whether text has begun (pending bytes decoded first: line ends alone are no text).
+    bool bodyStarted() {
+        decodePending();
+        return builder_.length() > 0 || !body_.isEmpty() || pendingPar_;
+    }
+    int64_t bodyLength() const { return builder_.length() + body_.size() + pendingBytes_.size(); }
+    bool keepWord(const Token& t, Kw kw);
+    void keepGroup(const Token& t, bool starred);
+    void keepIn(model::KeptRtf& target, const Token& t);
+    void keepSection(const QByteArray& bytes);
+    void anchor(model::KeptItem item);
+    model::KeptRtf kept(QByteArray bytes) const { return {std::move(bytes), source_}; }
 
     void setDest(Dest d) { st().dest = d; }
     void charWord(Kw kw, const Token& t);
@@ -263,6 +310,22 @@ private:
     std::vector<std::shared_ptr<model::OleObjectData>> objects_;
     PictBuilder objectData_; // collects the data of the object being read
     QString objText_;
+
+    // Kept content.
+    std::vector<Capture> captures_;
+    std::shared_ptr<model::KeptSource> source_ = std::make_shared<model::KeptSource>();
+    model::DocumentKept kept_;
+    bool paraSeen_ = false;     // a \pard was met: unknown words now describe text
+    bool sectionBreak_ = false; // a \sect waits for its paragraph mark
+    QByteArray section_;        // what followed that \sect: the next section's formatting
+    QByteArray rowDef_;         // the row definition since the last \trowd
+    WordHome borderHome_ = WordHome::Paragraph;
+    int64_t chftnEnd_ = -1; // the body length after the last footnote reference number
+    int32_t chftnLength_ = 0;
+    int32_t unreadable_ = 0;
+    int64_t anchors_ = 0;                     // kept content anchored in the text so far
+    int64_t breaks_ = 0;                      // paragraph, cell and row ends so far
+    std::vector<model::KeptRef> pendingKept_; // kept content waiting for the next paragraph
 };
 
 } // namespace richedit::rtf::detail

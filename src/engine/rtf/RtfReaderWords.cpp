@@ -61,7 +61,17 @@ void Reader::word(const Token& t) {
         // Binary data belongs to the picture or object being read; elsewhere it is skipped.
         decodePending();
         const int64_t n = std::max<int64_t>(0, t.param);
-        if (s.dest == Dest::Pict && !picts_.empty()) {
+        if (!captures_.empty()) {
+            // Binary data inside kept content is kept as it came.
+            QByteArray* pictData =
+                s.dest == Dest::Pict && !picts_.empty() ? &picts_.back().pict->data : nullptr;
+            tok_.readBinary(n, [&](const char* p, int32_t len) {
+                for (Capture& c : captures_)
+                    c.bytes.append(p, len);
+                if (pictData)
+                    pictData->append(p, len);
+            });
+        } else if (s.dest == Dest::Pict && !picts_.empty()) {
             QByteArray& data = picts_.back().pict->data;
             tok_.readBinary(n, [&](const char* p, int32_t len) { data.append(p, len); });
         } else if (s.dest == Dest::ObjData && !objects_.empty()) {
@@ -73,13 +83,8 @@ void Reader::word(const Token& t) {
         return;
     }
     if (s.dest == Dest::Skip) {
-        // The text of text boxes in shapes and drawing objects is document text.
-        if ((kw == Kw::shptxt && s.inShape) || kw == Kw::dptxbxtext) {
-            if (!s.hardSkip)
-                setDest(Dest::Body);
-        }
-        if (kw == Kw::shprslt || kw == Kw::nonesttables)
-            s.hardSkip = true;
+        // Shapes, drawing objects and their text boxes are kept whole with the group that
+        // holds them; nothing inside a skipped group is text.
         return;
     }
 
@@ -93,12 +98,25 @@ void Reader::word(const Token& t) {
     switch (kw) {
     // ---- destinations ----
     case Kw::fonttbl:
-        setDest(Dest::FontTable);
-        return;
     case Kw::colortbl:
-        setDest(Dest::ColorTable);
+        // A table inside another table (the style sheet, the list table) is none of the
+        // document's tables.
+        if (s.dest != Dest::Body) {
+            setDest(Dest::Skip);
+            return;
+        }
+        setDest(kw == Kw::fonttbl ? Dest::FontTable : Dest::ColorTable);
         return;
     case Kw::stylesheet:
+        if (kept_.hasStyleSheet) {
+            // A document has one style sheet; another one is no part of it.
+            setDest(Dest::Skip);
+            return;
+        }
+        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
+            startCapture(Capture::Tables, t.word, starred);
+            kept_.hasStyleSheet = true;
+        }
         setDest(Dest::StyleSheet);
         return;
     case Kw::info:
@@ -145,9 +163,13 @@ void Reader::word(const Token& t) {
         if (s.dest == Dest::Body) {
             fields_.push_back({});
             s.fieldLevel = int(fields_.size());
+            if (!options_.plainRtf)
+                startCapture(Capture::Field, t.word, starred);
         }
         return;
     case Kw::fldinst:
+        if (s.dest == Dest::Body && !fields_.empty() && !options_.plainRtf)
+            startCapture(Capture::FieldInst, t.word, starred);
         setDest(s.dest == Dest::Body ? Dest::FieldInst : Dest::Skip);
         return;
     case Kw::fldrslt:
@@ -194,6 +216,10 @@ void Reader::word(const Token& t) {
                 }
                 if (!target.isEmpty() && !options_.plainRtf)
                     s.link = local ? u"#"_qs + target : target;
+            } else if (!fields_.back().kept.empty()) {
+                // A field the engine does not interpret: its result is the text, and the text
+                // remembers the instruction.
+                s.field = fields_.back().kept;
             }
         }
         return;
@@ -216,7 +242,12 @@ void Reader::word(const Token& t) {
         setDest(s.dest == Dest::Pn ? Dest::PnTextAfter : Dest::Skip);
         return;
     case Kw::listtable:
-        setDest(Dest::ListTable);
+    case Kw::listoverridetable:
+        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
+            startCapture(Capture::Tables, t.word, starred);
+            kept_.hasListTable = true;
+        }
+        setDest(kw == Kw::listtable ? Dest::ListTable : Dest::ListOverrideTable);
         return;
     case Kw::list:
         if (s.dest == Dest::ListTable) {
@@ -243,9 +274,6 @@ void Reader::word(const Token& t) {
             setDest(Dest::Skip);
         }
         return;
-    case Kw::listoverridetable:
-        setDest(Dest::ListOverrideTable);
-        return;
     case Kw::listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             setDest(Dest::ListOverride);
@@ -257,8 +285,11 @@ void Reader::word(const Token& t) {
     case Kw::shppict:
         return; // the picture inside is the one to show
     case Kw::shp:
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            startCapture(Capture::Text, t.word, starred);
         setDest(Dest::Skip);
         s.inShape = true;
+        s.hardSkip = true;
         return;
     case Kw::shprslt:
     case Kw::nonesttables:
@@ -267,25 +298,45 @@ void Reader::word(const Token& t) {
         s.hardSkip = true;
         return;
     case Kw::chftn:
-        if (s.dest == Dest::Body)
-            put(QString::number(++footnotes_));
+        if (s.dest == Dest::Body) {
+            const QString number = QString::number(++footnotes_);
+            put(number);
+            flushBody();
+            chftnEnd_ = bodyLength();
+            chftnLength_ = int32_t(number.size());
+            if (!options_.plainRtf) {
+                // The number is the reference mark: it is written back as the mark it was.
+                model::KeptItem item;
+                item.kind = model::KeptItem::After;
+                item.marker = chftnLength_;
+                item.markerWord = "chftn";
+                builder_.keptAfterLast(std::make_shared<const model::KeptItem>(std::move(item)));
+            }
+        }
         return;
     case Kw::shptxt:
     case Kw::dptxbxtext:
         return;
     case Kw::pntext:
     case Kw::listtext:
+    case Kw::levelnumbers:
+        setDest(Dest::Skip);
+        return;
     case Kw::header:
     case Kw::footer:
     case Kw::footnote:
     case Kw::annotation:
-    case Kw::levelnumbers:
     case Kw::SkipDestination:
+        keepGroup(t, starred);
         setDest(Dest::Skip);
         return;
     case Kw::Unknown:
-        if (starred)
+        if (starred) {
+            keepGroup(t, starred);
             setDest(Dest::Skip);
+        } else if (s.dest == Dest::Body) {
+            keepWord(t, kw);
+        }
         return;
     default:
         break;
@@ -779,6 +830,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
     switch (kw) {
     case Kw::pard: {
         flushBody();
+        // A \pard in a style's definition describes the style, not the start of the text.
+        if (s.dest == Dest::Body)
+            paraSeen_ = true;
         pf = ParaFormat{};
         s.ls = 0;
         s.ilvl = 0;
@@ -791,6 +845,7 @@ void Reader::paraWord(Kw kw, const Token& t) {
         if (it != styles_.constEnd() && s.dest == Dest::Body) {
             // The style is the base; a numbering already given for the paragraph stays.
             const ParaFormat given = pf;
+            const model::KeptRtf givenChars = s.cf.kept;
             pf = it->pf;
             if (given.numbering) {
                 pf.numbering = given.numbering;
@@ -798,10 +853,31 @@ void Reader::paraWord(Kw kw, const Token& t) {
                 pf.numberingStyle = given.numberingStyle;
                 pf.numberingTab = given.numberingTab;
             }
+            pf.kept = given.kept;
+            // Tab stops are stated by each paragraph (writers repeat the style's), and a
+            // paragraph's own list cannot clear a style's: they are not taken from the style.
+            pf.tabCount = given.tabCount;
+            pf.tabs = given.tabs;
             s.cf = it->cf;
+            s.cf.kept = givenChars;
         }
+        // The style reference, for the kept style sheet; a style the sheet does not define
+        // (yet) is no reference at all.
+        if (it != styles_.constEnd() && s.dest == Dest::Body && !options_.plainRtf)
+            keepIn(pf.kept, t);
         return;
     }
+    case Kw::cs:
+    case Kw::ds:
+        if (s.dest == Dest::Body && !options_.plainRtf) {
+            flushBody();
+            keepIn(kw == Kw::cs ? s.cf.kept : pf.kept, t);
+        }
+        return;
+    case Kw::ts:
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            rowDef_.append("\\ts").append(QByteArray::number(t.param)).append(' ');
+        return;
     case Kw::ql:
         pf.alignment = PFA_LEFT;
         return;
@@ -928,9 +1004,13 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::ls:
         s.ls = t.param;
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            keepIn(pf.kept, t);
         return;
     case Kw::ilvl:
         s.ilvl = std::clamp(t.param, 0, 8);
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            keepIn(pf.kept, t);
         return;
     default:
         break;
@@ -946,6 +1026,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
     }
     if (s.dest != Dest::Body)
         return; // a style entry's formatting, not text
+    if (kw == Kw::par || kw == Kw::sect || kw == Kw::cell || kw == Kw::nestcell || kw == Kw::row ||
+        kw == Kw::nestrow)
+        ++breaks_;
     switch (kw) {
     // ---- text ----
     case Kw::par:
@@ -953,6 +1036,10 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::sect:
         endParagraph();
+        if (!options_.plainRtf && pendingPar_) {
+            sectionBreak_ = true;
+            section_ = "\\sect ";
+        }
         return;
     case Kw::page:
         pageBreak_ = true;
@@ -960,10 +1047,13 @@ void Reader::paraWord(Kw kw, const Token& t) {
     // ---- tables ----
     case Kw::trowd:
         cellEdges_.clear();
+        rowDef_.clear();
         return;
     case Kw::cellx:
         if (cellEdges_.size() < 64)
             cellEdges_.push_back(t.param);
+        if (!options_.plainRtf)
+            rowDef_.append("\\cellx").append(QByteArray::number(t.param)).append(' ');
         return;
     case Kw::cell:
     case Kw::nestcell:

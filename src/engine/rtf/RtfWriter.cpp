@@ -12,7 +12,9 @@ namespace richedit::rtf {
 
 namespace {
 
+using detail::forEachKeptWord;
 using detail::headingLevel;
+using detail::keptHasWord;
 using detail::Piece;
 using detail::RtfOutput;
 using detail::WriteRange;
@@ -105,7 +107,14 @@ const char* numberingWord(uint16_t numbering) {
 // Links are written as HYPERLINK fields; the addresses that automatic URL detection linked stay
 // plain text, as they were typed, and are found again when the document is read.
 bool writesField(const CharFormat& f) {
-    return (f.effects & CFE_LINK) && !f.autoLink;
+    return ((f.effects & CFE_LINK) && !f.autoLink) || !f.field.empty();
+}
+
+// Whether two runs' formats belong to the same field.
+bool sameField(const CharFormat& a, const CharFormat& b) {
+    if (!a.field.empty() || !b.field.empty())
+        return a.field == b.field;
+    return a.linkTarget == b.linkTarget;
 }
 
 bool numbered(const ParaFormat& f) {
@@ -158,7 +167,13 @@ class BodyWriter {
 public:
     BodyWriter(const model::Document& doc, const WriterTables& tables, RtfOutput& out,
                const WriteOptions& options)
-        : doc_(doc), tables_(tables), out_(out), options_(options), counter_(doc) {}
+        : doc_(doc), tables_(tables), out_(out), options_(options), counter_(doc) {
+        const model::DocumentKept& kept = doc.kept();
+        if (kept.hasStyleSheet)
+            filter_.styles = kept.tables.source.get();
+        if (kept.hasListTable)
+            filter_.lists = kept.tables.source.get();
+    }
 
     bool paragraph(const Piece& piece);
 
@@ -177,12 +192,15 @@ private:
                int32_t end, unsigned extraMode);
     void runText(const model::Paragraph& para, CharFormatId format, int32_t from, int32_t to,
                  unsigned extraMode);
+    void runPart(const model::Paragraph& para, int32_t from, int32_t to, unsigned mode);
     void useFormat(CharFormatId id);
     unsigned textMode(CharFormatId id) const {
         return tables_.ansiFont(tables_.refs(id).font) ? RtfOutput::Ansi : RtfOutput::Unicode;
     }
 
     void object(const model::EmbeddedObject* object);
+    void kept(const model::KeptRtf& content) { writeKept(out_, content, tables_, filter_); }
+    void anchors(const model::Paragraph& para, int32_t offset, bool mark);
     void picture(const model::PictureObject& pic);
     void oleObject(const model::OleObjectData& ole);
 
@@ -194,6 +212,7 @@ private:
     CharFormatId current_ = kNoCharFormat;
     bool supersub_ = false; // the current format raises or lowers its text
     ParaFormatId lastPara_ = kNoParaFormat;
+    detail::KeptFilter filter_;
 };
 
 bool BodyWriter::paragraph(const Piece& piece) {
@@ -207,7 +226,19 @@ bool BodyWriter::paragraph(const Piece& piece) {
         startParagraph(piece, pf);
     content(piece, row ? RtfOutput::TabIsCell : 0);
     if (piece.mark) {
-        useFormat(piece.para->runs.back().format);
+        const model::Paragraph& para = *piece.para;
+        useFormat(para.runs.back().format);
+        anchors(para, para.length() - 1, false);
+        const model::KeptItem* section = nullptr;
+        for (const model::KeptAt& k : para.kept)
+            if (k.offset == para.length() - 1 && k.item->kind == model::KeptItem::SectionBreak)
+                section = k.item.get();
+        if (section && !row) {
+            // The mark ends a section: the break and the next section's formatting.
+            kept(section->content);
+            out_.newline();
+            return out_.ok();
+        }
         if (row) {
             out_.word("cell");
             out_.word("row");
@@ -218,6 +249,24 @@ bool BodyWriter::paragraph(const Piece& piece) {
         out_.newline();
     }
     return out_.ok();
+}
+
+// Writes the kept content that belongs before the character at offset (and, for content after
+// its marker, after it).
+void BodyWriter::anchors(const model::Paragraph& para, int32_t offset, bool after) {
+    for (const model::KeptAt& k : para.kept) {
+        if (k.offset != offset)
+            continue;
+        const model::KeptItem& item = *k.item;
+        if (item.kind == model::KeptItem::SectionBreak ||
+            (item.kind == model::KeptItem::After) != after)
+            continue;
+        if (after && !item.markerWord.isEmpty()) {
+            out_.word(
+                std::string_view(item.markerWord.constData(), size_t(item.markerWord.size())));
+        }
+        kept(item.content);
+    }
 }
 
 void BodyWriter::startParagraph(const Piece& piece, const ParaFormat& pf) {
@@ -246,8 +295,8 @@ void BodyWriter::startRow(const Piece& piece, const ParaFormat& pf) {
     const int32_t firstCell = tabsBefore(0, piece.begin);
     const int32_t lastCell = firstCell + tabsBefore(piece.begin, piece.textEnd);
     out_.word("trowd");
-    out_.word("trgaph", 108);
     const int32_t stops = std::clamp<int32_t>(pf.tabCount, 0, MAX_TAB_STOPS);
+    std::vector<int32_t> edges;
     int32_t edge = 0;
     for (int32_t cell = 0; cell <= lastCell; ++cell) {
         if (cell < stops)
@@ -255,8 +304,45 @@ void BodyWriter::startRow(const Piece& piece, const ParaFormat& pf) {
         else
             edge += kDefaultCellWidth;
         if (cell >= firstCell)
-            out_.word("cellx", edge);
+            edges.push_back(edge);
     }
+    if (!pf.row.empty() && firstCell == 0) {
+        // The row's own definition, its cell edges where the tab stops put them now.
+        int32_t cells = 0;
+        forEachKeptWord(pf.row.rtf,
+                        [&](std::string_view w, bool, int32_t) { cells += w == "cellx"; });
+        if (cells == int32_t(edges.size())) {
+            QByteArray def;
+            size_t next = 0;
+            const QByteArray& rtf = pf.row.rtf;
+            qsizetype at = 0;
+            while (at < rtf.size()) {
+                const qsizetype found = rtf.indexOf("\\cellx", at);
+                if (found < 0) {
+                    def.append(rtf.mid(at));
+                    break;
+                }
+                def.append(rtf.mid(at, found - at));
+                at = rtf.indexOf(' ', found);
+                at = at < 0 ? rtf.size() : at + 1;
+                // Edges the tab stops hold follow them; the row's last edge is its own.
+                if (int32_t(next) < stops)
+                    def.append("\\cellx").append(QByteArray::number(edges[next])).append(' ');
+                else
+                    def.append(rtf.mid(found, at - found));
+                ++next;
+            }
+            kept({def, pf.row.source});
+            out_.word("pard");
+            out_.word("intbl");
+            paraProperties(pf, true);
+            lastPara_ = kNoParaFormat;
+            return;
+        }
+    }
+    out_.word("trgaph", 108);
+    for (const int32_t e : edges)
+        out_.word("cellx", e);
     out_.word("pard");
     out_.word("intbl");
     paraProperties(pf, true);
@@ -264,10 +350,50 @@ void BodyWriter::startRow(const Piece& piece, const ParaFormat& pf) {
 }
 
 void BodyWriter::paraProperties(const ParaFormat& pf, bool inRow) {
-    if (const int level = headingLevel(pf.style)) {
+    if (filter_.styles) {
+        // The document's own style sheet is written: its style references stand.
+        if (!pf.kept.empty()) {
+            filter_.listItem = numbered(pf);
+            kept(pf.kept);
+            current_ = kNoCharFormat;
+        }
+        const int level = headingLevel(pf.style);
+        const auto& headings = doc_.kept().tables.source->headingStyles;
+        if (level && headings[size_t(level)] && !keptHasWord(pf.kept.rtf, "s")) {
+            out_.word("s", headings[size_t(level)]);
+            current_ = kNoCharFormat;
+        }
+    } else if (const int level = headingLevel(pf.style)) {
         out_.word("s", level);
         // A style brings its character format along: the next run states its own again.
         current_ = kNoCharFormat;
+    }
+    if (!filter_.styles && !pf.kept.empty()) {
+        filter_.listItem = numbered(pf);
+        kept(pf.kept);
+    }
+    // A style reference brings the style's paragraph formatting: the paragraph's own values,
+    // defaults included, are then stated so that none of the style's stand in for them.
+    const bool explicitValues = filter_.styles && keptHasWord(pf.kept.rtf, "s");
+    if (explicitValues) {
+        if (!(pf.effects & PFE_KEEP))
+            out_.word("keep", 0);
+        if (!(pf.effects & PFE_KEEPNEXT))
+            out_.word("keepn", 0);
+        if (pf.alignment == PFA_LEFT)
+            out_.word("ql");
+        if (pf.offset == 0)
+            out_.word("fi", 0);
+        if (int64_t(pf.startIndent) + pf.offset == 0)
+            out_.word("li", 0);
+        if (pf.rightIndent == 0)
+            out_.word("ri", 0);
+        if (pf.spaceBefore == 0)
+            out_.word("sb", 0);
+        if (pf.spaceAfter == 0)
+            out_.word("sa", 0);
+        if (pf.lineSpacingRule == 0)
+            out_.word("sl", 0);
     }
     if (pf.effects & PFE_KEEP)
         out_.word("keep");
@@ -445,11 +571,11 @@ void BodyWriter::content(const Piece& piece, unsigned extraMode) {
 // links to the same target (or, for links without a target, while they lack one too).
 int32_t BodyWriter::linkEnd(const model::Paragraph& para, size_t run, int32_t runStart,
                             int32_t end) const {
-    const QString& target = charFormat(para.runs[run].format).linkTarget;
+    const CharFormat& first = charFormat(para.runs[run].format);
     int32_t to = runStart + para.runs[run].length;
     for (size_t r = run + 1; r < para.runs.size() && to < end; ++r) {
         const CharFormat& f = charFormat(para.runs[r].format);
-        if (!writesField(f) || f.linkTarget != target)
+        if (!writesField(f) || !sameField(f, first))
             break;
         to += para.runs[r].length;
     }
@@ -459,17 +585,23 @@ int32_t BodyWriter::linkEnd(const model::Paragraph& para, size_t run, int32_t ru
 void BodyWriter::field(const model::Paragraph& para, size_t& run, int32_t& runStart, int32_t& at,
                        int32_t end, unsigned extraMode) {
     const int32_t to = linkEnd(para, run, runStart, end);
-    QString target = charFormat(para.runs[run].format).linkTarget;
-    if (target.isEmpty())
-        target = para.text.mid(at, to - at);
-    // The field's own escapes first, then the text's.
-    target.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-
+    const CharFormat& first = charFormat(para.runs[run].format);
     const CharFormatId outside = current_;
     const bool outsideSupersub = supersub_;
-    out_.raw("{\\field{\\*\\fldinst{HYPERLINK \"");
-    out_.text(target, textMode(current_ == kNoCharFormat ? para.runs[run].format : current_));
-    out_.raw("\"}}{\\fldrslt{");
+    if (!first.field.empty()) {
+        out_.raw("{\\field");
+        kept(first.field);
+        out_.raw("{\\fldrslt{");
+    } else {
+        QString target = first.linkTarget;
+        if (target.isEmpty())
+            target = para.text.mid(at, to - at);
+        // The field's own escapes first, then the text's.
+        target.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+        out_.raw("{\\field{\\*\\fldinst{HYPERLINK \"");
+        out_.text(target, textMode(current_ == kNoCharFormat ? para.runs[run].format : current_));
+        out_.raw("\"}}{\\fldrslt{");
+    }
     while (at < to && out_.ok()) {
         const int32_t runEnd = runStart + para.runs[run].length;
         const int32_t stop = std::min(to, runEnd);
@@ -489,6 +621,36 @@ void BodyWriter::runText(const model::Paragraph& para, CharFormatId format, int3
                          int32_t to, unsigned extraMode) {
     useFormat(format);
     const unsigned mode = textMode(format) | extraMode;
+    if (!para.kept.empty()) {
+        // Kept content inside the run: before its character, or after its marker, which is
+        // written as the control word it stands for.
+        int32_t doneBefore = -1, doneAfter = -1;
+        for (const model::KeptAt& k : para.kept) {
+            if (k.offset < from || k.offset >= to)
+                continue;
+            const model::KeptItem& item = *k.item;
+            if (item.kind == model::KeptItem::Before && doneBefore != k.offset) {
+                doneBefore = k.offset;
+                runPart(para, from, k.offset, mode);
+                from = k.offset;
+                anchors(para, k.offset, false);
+            } else if (item.kind == model::KeptItem::After && doneAfter != k.offset) {
+                doneAfter = k.offset;
+                const int32_t marker = item.markerWord.isEmpty() ? 0 : std::max(item.marker, 0);
+                runPart(para, from, std::max(from, k.offset + 1 - marker), mode);
+                if (marker == 0)
+                    runPart(para, std::max(from, k.offset), k.offset + 1, mode);
+                from = k.offset + 1;
+                anchors(para, k.offset, true);
+            }
+        }
+    }
+    runPart(para, from, to, mode);
+}
+
+void BodyWriter::runPart(const model::Paragraph& para, int32_t from, int32_t to, unsigned mode) {
+    if (from >= to)
+        return;
     const QChar* text = para.text.constData();
     if (!para.objects.empty()) {
         auto it = std::lower_bound(
@@ -575,6 +737,8 @@ void BodyWriter::useFormat(CharFormatId id) {
         out_.word("animtext", f.animation);
     if (f.lcid != 0 && !options_.plainRtf)
         out_.word("lang", f.lcid);
+    if (!f.kept.empty())
+        kept(f.kept);
 }
 
 // ---- Objects ----
@@ -676,9 +840,22 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
         if (tables.firstLcid() != 0)
             out.word("deflang", tables.firstLcid());
     }
-    tables.write(out);
+    const model::DocumentKept& kept = doc.kept();
+    tables.write(out, !kept.hasStyleSheet);
+    detail::KeptFilter filter;
+    filter.styles = kept.hasStyleSheet ? kept.tables.source.get() : nullptr;
+    filter.lists = kept.hasListTable ? kept.tables.source.get() : nullptr;
+    if (!kept.tables.empty()) {
+        writeKept(out, kept.tables, tables, filter);
+        out.newline();
+    }
     if (!doc.infoGroup().isEmpty()) {
         out.raw(std::string_view(doc.infoGroup().constData(), size_t(doc.infoGroup().size())));
+        out.newline();
+    }
+    // The document's and first section's formatting belong to a whole document, not a part.
+    if (!kept.format.empty() && range.from == model::CharPos(0) && range.to > doc.end()) {
+        writeKept(out, kept.format, tables, filter);
         out.newline();
     }
     out.raw("\\viewkind4\\uc1");

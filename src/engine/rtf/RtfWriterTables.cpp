@@ -1,5 +1,7 @@
 #include "engine/rtf/RtfWriterTables.h"
 
+#include "engine/rtf/RtfKept.h"
+
 namespace richedit::rtf::detail {
 
 namespace {
@@ -27,6 +29,131 @@ const char* familyWord(uint8_t pitchAndFamily) {
 
 } // namespace
 
+bool isFontWord(std::string_view w) {
+    return w == "f" || w == "af" || w == "pnf" || w == "stshfdbch" || w == "stshfloch" ||
+           w == "stshfhich" || w == "stshfbi";
+}
+
+bool isColourWord(std::string_view w) {
+    return w == "cf" || w == "cb" || w == "highlight" || w == "chcbpat" || w == "chcfpat" ||
+           w == "cbpat" || w == "cfpat" || w == "brdrcf" || w == "clcbpat" || w == "clcfpat" ||
+           w == "clcbpatraw" || w == "clcfpatraw" || w == "trcbpat" || w == "trcfpat" ||
+           w == "ulc" || w == "pncf" || w == "tscellcbpat" || w == "tscellcfpat";
+}
+
+void WriterTables::addKept(const model::KeptRtf& kept) {
+    if (kept.empty() || !kept.source)
+        return;
+    const model::KeptSource* src = kept.source.get();
+    auto& fonts = keptFonts_[src];
+    auto& colours = keptColours_[src];
+    forEachKeptWord(kept.rtf, [&](std::string_view w, bool has, int32_t n) {
+        if (!has)
+            return;
+        if (isFontWord(w)) {
+            if (fonts.count(n))
+                return;
+            const auto it = src->fonts.constFind(n);
+            if (it != src->fonts.constEnd())
+                fonts.emplace(n, font(it->face, it->charSet, it->pitchAndFamily));
+        } else if (isColourWord(w)) {
+            if (colours.count(n) || n <= 0 || size_t(n) >= src->colors.size())
+                return;
+            const auto& [automatic, rgb] = src->colors[size_t(n)];
+            colours.emplace(n, automatic ? 0 : colour(rgb));
+        }
+    });
+}
+
+int32_t WriterTables::keptFont(const model::KeptSource* source, int number) const {
+    const auto s = keptFonts_.find(source);
+    if (s == keptFonts_.end())
+        return 0;
+    const auto it = s->second.find(number);
+    return it == s->second.end() ? 0 : it->second;
+}
+
+int32_t WriterTables::keptColour(const model::KeptSource* source, int number) const {
+    const auto s = keptColours_.find(source);
+    if (s == keptColours_.end())
+        return 0;
+    const auto it = s->second.find(number);
+    return it == s->second.end() ? 0 : it->second;
+}
+
+bool keptHasWord(const QByteArray& rtf, std::string_view word) {
+    bool found = false;
+    forEachKeptWord(rtf, [&](std::string_view w, bool, int32_t) { found = found || w == word; });
+    return found;
+}
+
+void writeKept(RtfOutput& out, const model::KeptRtf& kept, const WriterTables& tables,
+               const KeptFilter& filter) {
+    if (kept.empty())
+        return;
+    const model::KeptSource* src = kept.source.get();
+    const bool styles = src && src == filter.styles;
+    const bool lists = src && src == filter.lists && filter.listItem;
+    const char* p = kept.rtf.constData();
+    const char* end = p + kept.rtf.size();
+    const char* copied = p; // bytes before this are written
+    auto copyTo = [&](const char* to) {
+        if (to > copied)
+            out.raw(std::string_view(copied, size_t(to - copied)));
+        copied = to;
+    };
+    while (p < end) {
+        if (*p != '\\') {
+            ++p;
+            continue;
+        }
+        const char* start = p++;
+        const char* name = p;
+        while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+            ++p;
+        if (p == name) {
+            if (p < end)
+                ++p; // a control symbol: \'hh's digits are plain bytes
+            continue;
+        }
+        const std::string_view w(name, size_t(p - name));
+        bool neg = false, has = false;
+        int64_t value = 0;
+        if (p < end && *p == '-') {
+            neg = true;
+            ++p;
+        }
+        while (p < end && *p >= '0' && *p <= '9') {
+            value = std::min<int64_t>(value * 10 + (*p - '0'), INT32_MAX);
+            has = true;
+            ++p;
+        }
+        if (p < end && *p == ' ')
+            ++p;
+        if (w == "bin" && has) {
+            p += std::min<int64_t>(value, end - p);
+            continue;
+        }
+        const int32_t n = int32_t(neg ? -value : value);
+        if (has && isFontWord(w)) {
+            copyTo(start);
+            out.word(w, tables.keptFont(src, n));
+            out.raw(' ');
+            copied = p;
+        } else if (has && isColourWord(w)) {
+            copyTo(start);
+            out.word(w, tables.keptColour(src, n));
+            out.raw(' ');
+            copied = p;
+        } else if ((!styles && (w == "s" || w == "cs" || w == "ds" || w == "ts")) ||
+                   (!lists && w == "ls")) {
+            copyTo(start);
+            copied = p; // a reference to a table that is not written
+        }
+    }
+    copyTo(end);
+}
+
 WriteRange clampRange(const model::Document& doc, model::CharPos from, model::CharPos to) {
     const model::CharPos end = doc.end();
     WriteRange r;
@@ -48,6 +175,11 @@ void WriterTables::collect(const model::Document& doc, const WriteRange& range) 
             headings_ |= uint16_t(1u << level);
         if (pf.numbering == PFN_BULLET && !(pf.effects & PFE_TABLE))
             bullets = true;
+        addKept(pf.kept);
+        addKept(pf.row);
+        for (const model::KeptAt& k : piece.para->kept)
+            if (k.offset >= piece.begin && (k.offset < piece.textEnd || piece.mark))
+                addKept(k.item->content);
         const int32_t end = piece.mark ? piece.para->length() : piece.textEnd;
         int32_t at = 0;
         for (const model::Run& run : piece.para->runs) {
@@ -60,6 +192,8 @@ void WriterTables::collect(const model::Document& doc, const WriteRange& range) 
         }
         return true;
     });
+    addKept(doc.kept().tables);
+    addKept(doc.kept().format);
     if (fonts_.empty()) {
         const model::CharFormat f;
         font(f.face, f.charSet, f.pitchAndFamily);
@@ -77,6 +211,8 @@ void WriterTables::addFormat(model::CharFormatId id, const model::CharFormat& f)
     if (r.font != kNone)
         return;
     r.font = font(f.face, f.charSet, f.pitchAndFamily);
+    addKept(f.kept);
+    addKept(f.field);
     if (!(f.effects & CFE_AUTOCOLOR))
         r.textColor = colour(f.textColor);
     if (!(f.effects & CFE_AUTOBACKCOLOR))
@@ -112,7 +248,7 @@ bool WriterTables::ansiFont(int32_t font) const {
     return cs == kAnsiCharSet || cs == kDefaultCharSet;
 }
 
-void WriterTables::write(RtfOutput& out) const {
+void WriterTables::write(RtfOutput& out, bool withStyleSheet) const {
     out.raw("{\\fonttbl");
     for (size_t i = 0; i < fonts_.size(); ++i) {
         const FontEntry& f = fonts_[i];
@@ -141,7 +277,7 @@ void WriterTables::write(RtfOutput& out) const {
     out.close();
     out.newline();
 
-    if (headings_) {
+    if (headings_ && withStyleSheet) {
         out.raw("{\\stylesheet{\\s0 Normal;}");
         for (int level = 1; level <= 9; ++level) {
             if (!(headings_ & (1u << level)))
@@ -158,3 +294,66 @@ void WriterTables::write(RtfOutput& out) const {
 }
 
 } // namespace richedit::rtf::detail
+
+namespace richedit::rtf {
+
+using detail::isColourWord;
+using detail::isFontWord;
+
+QByteArray canonicalKept(const model::KeptRtf& kept) {
+    // Written with tables of its own, then each renumbered reference spelled out.
+    detail::WriterTables tables;
+    tables.addKept(kept);
+    BufferSink sink;
+    {
+        detail::RtfOutput out(sink);
+        detail::KeptFilter all;
+        all.styles = all.lists = kept.source.get();
+        detail::writeKept(out, kept, tables, all);
+        out.flush();
+    }
+    QByteArray result;
+    const model::KeptSource* src = kept.source.get();
+    QByteArray& bytes = sink.bytes;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const char c = bytes[at];
+        if (c != '\\') {
+            result.append(c);
+            ++at;
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < bytes.size() && QChar::isLetter(uchar(bytes[end])))
+            ++end;
+        const QByteArray word = bytes.mid(at + 1, end - at - 1);
+        qsizetype numEnd = end;
+        while (numEnd < bytes.size() &&
+               (QChar::isDigit(uchar(bytes[numEnd])) || bytes[numEnd] == '-'))
+            ++numEnd;
+        const int n = bytes.mid(end, numEnd - end).toInt();
+        if (src && (isFontWord(std::string_view(word.constData(), size_t(word.size())))) &&
+            numEnd > end) {
+            const auto& fonts = tables.fonts();
+            const auto& f = size_t(n) < fonts.size() ? fonts[size_t(n)] : detail::FontEntry{};
+            result.append('\\').append(word).append("\"").append(f.face.toUtf8()).append("\",");
+            result.append(QByteArray::number(f.charSet))
+                .append(',')
+                .append(QByteArray::number(f.pitchAndFamily));
+        } else if (src && isColourWord(std::string_view(word.constData(), size_t(word.size()))) &&
+                   numEnd > end) {
+            result.append('\\').append(word).append('#').append(
+                QByteArray::number(n == 0 ? -1 : qint64(tables.colourAt(n)), 16));
+        } else {
+            result.append(bytes.mid(at, numEnd - at));
+        }
+        at = numEnd;
+        if (word.isEmpty() && at < bytes.size()) {
+            result.append(bytes[at]); // a control symbol
+            ++at;
+        }
+    }
+    return result;
+}
+
+} // namespace richedit::rtf

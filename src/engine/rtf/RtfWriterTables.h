@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <string_view>
+
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -82,7 +85,18 @@ public:
     // The first run's language, 0 when the range is empty.
     uint32_t firstLcid() const { return firstLcid_; }
 
-    void write(RtfOutput& out) const;
+    // Registers the fonts and colours that kept content refers to.
+    void addKept(const model::KeptRtf& kept);
+    // The numbers kept content's references take in the tables written.
+    int32_t keptFont(const model::KeptSource* source, int number) const;
+    int32_t keptColour(const model::KeptSource* source, int number) const;
+
+    uint32_t colourAt(int32_t index) const {
+        return index > 0 && size_t(index) <= colours_.size() ? colours_[size_t(index - 1)] : 0;
+    }
+
+    // withStyleSheet false: the document brings its own style sheet.
+    void write(RtfOutput& out, bool withStyleSheet = true) const;
 
 private:
     void addFormat(model::CharFormatId id, const model::CharFormat& f);
@@ -98,7 +112,63 @@ private:
     int32_t symbolFont_ = kNone;
     uint32_t firstLcid_ = 0;
     bool sawRun_ = false;
+    std::unordered_map<const model::KeptSource*, std::unordered_map<int, int32_t>> keptFonts_;
+    std::unordered_map<const model::KeptSource*, std::unordered_map<int, int32_t>> keptColours_;
 };
+
+// What of kept content's references a writer may write: style and list references only refer to
+// the style sheet and list table written, so those of other documents are left out.
+struct KeptFilter {
+    const model::KeptSource* styles = nullptr; // the source of the style sheet written
+    const model::KeptSource* lists = nullptr;  // the source of the list table written
+    bool listItem = true;                      // false: the paragraph is no longer numbered
+};
+
+// Calls f(name, hasParam, param) for each control word of kept RTF.
+template <class F> void forEachKeptWord(const QByteArray& rtf, F&& f) {
+    const char* p = rtf.constData();
+    const char* end = p + rtf.size();
+    while (p < end) {
+        if (*p != '\\') {
+            ++p;
+            continue;
+        }
+        ++p;
+        const char* name = p;
+        while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+            ++p;
+        if (p == name) {
+            ++p; // a control symbol
+            continue;
+        }
+        const std::string_view word(name, size_t(p - name));
+        bool neg = false, has = false;
+        int64_t value = 0;
+        if (p < end && *p == '-') {
+            neg = true;
+            ++p;
+        }
+        while (p < end && *p >= '0' && *p <= '9') {
+            value = std::min<int64_t>(value * 10 + (*p - '0'), INT32_MAX);
+            has = true;
+            ++p;
+        }
+        if (p < end && *p == ' ')
+            ++p;
+        if (word == "bin" && has) {
+            p += std::min<int64_t>(value, end - p); // binary data holds no words
+            continue;
+        }
+        f(word, has, int32_t(neg ? -value : value));
+    }
+}
+
+// Writes kept RTF with its font and colour references renumbered into the written tables.
+void writeKept(RtfOutput& out, const model::KeptRtf& kept, const WriterTables& tables,
+               const KeptFilter& filter);
+bool isFontWord(std::string_view word);
+bool isColourWord(std::string_view word);
+bool keptHasWord(const QByteArray& rtf, std::string_view word);
 
 // The heading level (1..9) of a paragraph style, 0 when it is not a heading.
 inline int headingLevel(int16_t style) {

@@ -137,6 +137,22 @@ TEST_F(ConvertToolTest, ConvertsAndCountsInOneRun) {
     EXPECT_EQ(Read(out), "Hallo Welt\r\n");
 }
 
+TEST_F(ConvertToolTest, WarnsOnceWhenContentCouldNotBeRead) {
+    // A group nested deeper than the reader goes is skipped: the conversion goes on, and says
+    // that part of the document is lost; a sound document converts without a word.
+    const QByteArray deep = QByteArray(5000, '{') + "lost" + QByteArray(5000, '}');
+    const QString bad = Write(QStringLiteral("bad.rtf"), "{\\rtf1 kept " + deep + " text}");
+    const QString good = Write(QStringLiteral("good.rtf"), "{\\rtf1 kept text\\par}");
+    const TRunResult r = RunTool({bad, PathOf(QStringLiteral("bad.txt"))});
+    ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
+    EXPECT_EQ(r.Err, "quillex-convert: warning: Some content of this document could not be read "
+                     "and will not be saved\n");
+    EXPECT_EQ(Read(PathOf(QStringLiteral("bad.txt"))), "kept  text");
+    const TRunResult ok = RunTool({good, PathOf(QStringLiteral("good.txt"))});
+    ASSERT_EQ(ok.Exit, ConvertTool::Success);
+    EXPECT_TRUE(ok.Err.isEmpty()) << ok.Err.toStdString();
+}
+
 TEST(ConvertToolHelp, DocumentsEveryOptionAndWhatIsCounted) {
     const TRunResult r = RunTool({"--help"});
     EXPECT_EQ(r.Exit, ConvertTool::Success);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,9 +235,8 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
     start();
     EXPECT_EQ(toolbarNames(form->Toolbar()),
               (QStringList{u"actNew"_qs, u"actLoad"_qs, u"actSave"_qs, u"-"_qs, u"actPrint"_qs,
-                           u"actPreview"_qs, u"-"_qs, u"actFind"_qs,
-                           u"-"_qs, u"actCut"_qs, u"actCopy"_qs, u"actPaste"_qs, u"-"_qs,
-                           u"actUndo"_qs, u"actRedo"_qs}));
+                           u"actPreview"_qs, u"-"_qs, u"actFind"_qs, u"-"_qs, u"actCut"_qs,
+                           u"actCopy"_qs, u"actPaste"_qs, u"-"_qs, u"actUndo"_qs, u"actRedo"_qs}));
     EXPECT_EQ(toolbarNames(form->FormatBar()),
               (QStringList{u"actTextUnderline"_qs, u"actTextItalic"_qs, u"actTextBold"_qs,
                            u"ColorButton"_qs, u"-"_qs, u"actParaAlign1"_qs, u"actParaAlign2"_qs,
@@ -466,4 +466,20 @@ TEST_F(MainWindowTest, ModeSwitchesPrintingAndPageSettingsSetTheMargins) {
     pageSettings->trigger();
     EXPECT_NEAR(edit()->PageMargins().Left(), 72, 0.01) << "one inch, in the editor's points";
     EXPECT_NEAR(edit()->PageMargins().Bottom(), 72, 0.01);
+}
+
+TEST_F(MainWindowTest, OpeningADocumentWithUnreadablePartsSaysSoWithoutStopping) {
+    const QString path = writeFile(dir, u"odd.rtf"_qs, "{\\rtf1 a{\\pict\\picw10\\pich10 0011}b}");
+    start({path});
+    auto* box = form->findChild<QMessageBox*>(u"UnreadableContent"_qs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->text(),
+              u"Some content of this document could not be read and will not be saved"_qs);
+    EXPECT_EQ(edit()->Text(), u"ab"_qs);
+    box->close();
+
+    const QString sound = writeFile(dir, u"sound.rtf"_qs, "{\\rtf1 fine}");
+    start({sound});
+    EXPECT_EQ(form->findChild<QMessageBox*>(u"UnreadableContent"_qs), nullptr);
 }

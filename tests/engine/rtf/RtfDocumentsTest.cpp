@@ -3,6 +3,7 @@
 
 #include "engine/api/RichEditRecords.h"
 #include "engine/model/PictureObject.h"
+#include "engine/rtf/RtfKept.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfWriter.h"
 
@@ -40,6 +41,21 @@ QByteArray write(const Document& doc) {
 QString textOf(const Document& d) {
     return d.text(CharPos(0), d.end());
 }
+// Kept content compares by what it says, not by the numbers of its document's tables.
+KeptRtf spelledOut(const KeptRtf& k) {
+    return {rtf::canonicalKept(k), nullptr};
+}
+CharFormat comparable(CharFormat f) {
+    f.kept = spelledOut(f.kept);
+    f.field = spelledOut(f.field);
+    return f;
+}
+ParaFormat comparable(ParaFormat f) {
+    f.kept = spelledOut(f.kept);
+    f.row = spelledOut(f.row);
+    return f;
+}
+
 const CharFormat& charAt(const Document& d, int pos) {
     return d.charFormats()[d.charFormatIdAt(CharPos(pos))];
 }
@@ -81,23 +97,25 @@ std::string describe(const ParaFormat& f) {
     return QString(u"num %1 effects %2 start %3 right %4 offset %5 align %6 tabs [%7] before %8 "
                    u"after %9 line %10/%11 style %12 outline %13 numstart %14 numstyle %15 "
                    u"numtab %16"_qs)
-        .arg(f.numbering)
-        .arg(f.effects, 0, 16)
-        .arg(f.startIndent)
-        .arg(f.rightIndent)
-        .arg(f.offset)
-        .arg(f.alignment)
-        .arg(tabs)
-        .arg(f.spaceBefore)
-        .arg(f.spaceAfter)
-        .arg(f.lineSpacing)
-        .arg(f.lineSpacingRule)
-        .arg(f.style)
-        .arg(f.outlineLevel)
-        .arg(f.numberingStart)
-        .arg(f.numberingStyle)
-        .arg(f.numberingTab)
-        .toStdString();
+               .arg(f.numbering)
+               .arg(f.effects, 0, 16)
+               .arg(f.startIndent)
+               .arg(f.rightIndent)
+               .arg(f.offset)
+               .arg(f.alignment)
+               .arg(tabs)
+               .arg(f.spaceBefore)
+               .arg(f.spaceAfter)
+               .arg(f.lineSpacing)
+               .arg(f.lineSpacingRule)
+               .arg(f.style)
+               .arg(f.outlineLevel)
+               .arg(f.numberingStart)
+               .arg(f.numberingStyle)
+               .arg(f.numberingTab)
+               .toStdString() +
+           " kept " + rtf::canonicalKept(f.kept).toStdString() + " row " +
+           rtf::canonicalKept(f.row).toStdString();
 }
 
 // Two documents are equal when text, every character's format, every paragraph's format and
@@ -106,12 +124,12 @@ void expectEqualDocuments(const Document& a, const Document& b, const char* name
     ASSERT_EQ(textOf(a), textOf(b)) << name;
     ASSERT_EQ(a.paragraphCount(), b.paragraphCount()) << name;
     for (int pos = 0; pos <= a.end().v; ++pos) {
-        ASSERT_TRUE(charAt(a, pos) == charAt(b, pos))
+        ASSERT_TRUE(comparable(charAt(a, pos)) == comparable(charAt(b, pos)))
             << name << ": format at " << pos << "\n  " << describe(charAt(a, pos)) << "\n  "
             << describe(charAt(b, pos));
     }
     for (int p = 0; p < a.paragraphCount(); ++p) {
-        ASSERT_TRUE(paraOf(a, p) == paraOf(b, p))
+        ASSERT_TRUE(comparable(paraOf(a, p)) == comparable(paraOf(b, p)))
             << name << ": paragraph " << p << "\n  " << describe(paraOf(a, p)) << "\n  "
             << describe(paraOf(b, p));
         const auto& oa = a.paragraph(ParaIndex(p)).objects;
@@ -128,8 +146,20 @@ void expectEqualDocuments(const Document& a, const Document& b, const char* name
                 EXPECT_EQ(pa->goalWidth, pb->goalWidth) << name;
             }
         }
+        const auto& ka = a.paragraph(ParaIndex(p)).kept;
+        const auto& kb = b.paragraph(ParaIndex(p)).kept;
+        ASSERT_EQ(ka.size(), kb.size()) << name << ": kept content in paragraph " << p;
+        for (size_t k = 0; k < ka.size(); ++k) {
+            EXPECT_EQ(ka[k].offset, kb[k].offset) << name;
+            EXPECT_EQ(ka[k].item->kind, kb[k].item->kind) << name;
+            EXPECT_EQ(rtf::canonicalKept(ka[k].item->content),
+                      rtf::canonicalKept(kb[k].item->content))
+                << name << ": paragraph " << p;
+        }
     }
     EXPECT_EQ(a.infoGroup(), b.infoGroup()) << name;
+    EXPECT_EQ(rtf::canonicalKept(a.kept().tables), rtf::canonicalKept(b.kept().tables)) << name;
+    EXPECT_EQ(rtf::canonicalKept(a.kept().format), rtf::canonicalKept(b.kept().format)) << name;
 }
 
 } // namespace
