@@ -26,8 +26,14 @@ model::ParaFormat comparable(model::ParaFormat f) {
     return f;
 }
 
+// What we wrote, shown with the failure: the fault is in the writer or in how the reader
+// reads it back, and both show in these bytes.
+const QByteArray* written = nullptr;
+
 [[noreturn]] void fail(const char* what, int where) {
     std::fprintf(stderr, "%s differs at %d\n", what, where);
+    if (written)
+        std::fprintf(stderr, "written:\n%s\n", written->constData());
     std::abort();
 }
 
@@ -41,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rtf::BufferSink out;
     if (!rtf::writeRtf(first, model::CharPos(0), first.end(), out))
         std::abort();
+    written = &out.bytes;
     model::Document second;
     rtf::BufferSource again(out.bytes);
     if (rtf::readRtf(again, second).status != rtf::ReadResult::Ok)
@@ -49,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail("unreadable content of our own output", second.unreadableGroups());
     const QString a = first.text(model::CharPos(0), first.end());
     const QString b = second.text(model::CharPos(0), second.end());
-    if (a != b)
+    if (a != b) {
+        std::fprintf(stderr, "first read:  %s\nsecond read: %s\n", qPrintable(a), qPrintable(b));
         fail("text", 0);
+    }
     for (int32_t pos = 0; pos <= first.end().v; ++pos) {
         const model::CharPos at(pos);
         if (!(comparable(first.charFormats()[first.charFormatIdAt(at)]) ==
@@ -71,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ka[k].item->content.empty() != kb[k].item->content.empty())
                 fail("kept content in paragraph", p.v);
     }
+    written = nullptr;
     return 0;
 }

@@ -126,7 +126,8 @@ struct PictBuilder {
 
 struct FieldInfo {
     QString instruction;
-    model::KeptRtf kept; // the instruction group as read
+    model::KeptRtf kept;         // the instruction group as read
+    bool hasInstruction = false; // a field has one instruction; later ones are skipped
 };
 
 // Where a control word the reader does not act on belongs.
@@ -315,6 +316,7 @@ private:
     std::vector<Capture> captures_;
     std::shared_ptr<model::KeptSource> source_ = std::make_shared<model::KeptSource>();
     model::DocumentKept kept_;
+    bool styleSheetSeen_ = false;
     bool paraSeen_ = false;     // a \pard was met: unknown words now describe text
     bool sectionBreak_ = false; // a \sect waits for its paragraph mark
     QByteArray section_;        // what followed that \sect: the next section's formatting

@@ -99,21 +99,23 @@ void Reader::word(const Token& t) {
     // ---- destinations ----
     case Kw::fonttbl:
     case Kw::colortbl:
-        // A table inside another table (the style sheet, the list table) is none of the
-        // document's tables.
-        if (s.dest != Dest::Body) {
+        // A table inside another table (the style sheet, the list table) or inside a group of
+        // the text (a field, a shape) is none of the document's tables.
+        if (s.dest != Dest::Body || states_.size() != 3) {
             setDest(Dest::Skip);
             return;
         }
         setDest(kw == Kw::fonttbl ? Dest::FontTable : Dest::ColorTable);
         return;
     case Kw::stylesheet:
-        if (kept_.hasStyleSheet) {
-            // A document has one style sheet; another one is no part of it.
+        if (styleSheetSeen_ || s.dest != Dest::Body || states_.size() != 3) {
+            // A document has one style sheet, in its header; another one, or one inside a
+            // group of the text, is no part of it.
             setDest(Dest::Skip);
             return;
         }
-        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
+        styleSheetSeen_ = true;
+        if (!options_.plainRtf) {
             startCapture(Capture::Tables, t.word, starred);
             kept_.hasStyleSheet = true;
         }
@@ -168,9 +170,16 @@ void Reader::word(const Token& t) {
         }
         return;
     case Kw::fldinst:
-        if (s.dest == Dest::Body && !fields_.empty() && !options_.plainRtf)
-            startCapture(Capture::FieldInst, t.word, starred);
-        setDest(s.dest == Dest::Body ? Dest::FieldInst : Dest::Skip);
+        if (s.dest != Dest::Body || (!fields_.empty() && fields_.back().hasInstruction)) {
+            setDest(Dest::Skip);
+            return;
+        }
+        if (!fields_.empty()) {
+            fields_.back().hasInstruction = true;
+            if (!options_.plainRtf)
+                startCapture(Capture::FieldInst, t.word, starred);
+        }
+        setDest(Dest::FieldInst);
         return;
     case Kw::fldrslt:
         if (s.dest == Dest::Body && !fields_.empty()) {
@@ -593,27 +602,25 @@ void Reader::word(const Token& t) {
     // ---- document-wide words ----
     switch (kw) {
     case Kw::ansi:
-        docCodePage_ = 1252;
-        s.codePage = 1252;
-        return;
     case Kw::mac:
-        docCodePage_ = 10000;
-        s.codePage = 10000;
-        return;
     case Kw::pc:
-        docCodePage_ = 437;
-        s.codePage = 437;
-        return;
     case Kw::pca:
-        docCodePage_ = 850;
-        s.codePage = 850;
+    case Kw::ansicpg: {
+        const int cp = kw == Kw::ansi  ? 1252
+                       : kw == Kw::mac ? 10000
+                       : kw == Kw::pc  ? 437
+                       : kw == Kw::pca ? 850
+                                       : t.param;
+        if (cp <= 0)
+            return;
+        s.codePage = cp;
+        // Only the document's own header sets its code page: the same words inside a group (a
+        // document pasted into a style name, a kept group written back before the text) are
+        // that group's.
+        if (states_.size() == 2 && s.dest == Dest::Body)
+            docCodePage_ = cp;
         return;
-    case Kw::ansicpg:
-        if (t.param > 0) {
-            docCodePage_ = t.param;
-            s.codePage = t.param;
-        }
-        return;
+    }
     case Kw::deff:
         defaultFont_ = t.param;
         return;
@@ -858,6 +865,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
             // paragraph's own list cannot clear a style's: they are not taken from the style.
             pf.tabCount = given.tabCount;
             pf.tabs = given.tabs;
+            // An outline level is the paragraph's own too: the style's stays in the kept style
+            // sheet, and a paragraph of such a style that states none is written back as it came.
+            pf.outlineLevel = given.outlineLevel;
             s.cf = it->cf;
             s.cf.kept = givenChars;
         }

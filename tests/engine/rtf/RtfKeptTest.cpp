@@ -243,9 +243,33 @@ TEST(RtfKept, UnreadableGroupsAreCounted) {
 // just before kept content, an escaped brace in a group cut off by the end of input.
 TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
     const char* inputs[] = {
-        "{\\rtf{\\*\\l}\n{\\stylesheet\\pard", "{\\rtf{\\s1\\stylesheet{\\s1heading 1",
-        "{\\rtf\\par h\\0\\chftnsep",          "{\\rtf\\b\\*\\d\\}",
-        "{\\rtf{\\stylesheet\\fonttbl{\x01",   "{\\rtf{\\listtable\\fonttbl{e",
+        "{\\rtf{\\*\\l}\n{\\stylesheet\\pard",
+        "{\\rtf{\\s1\\stylesheet{\\s1heading 1",
+        "{\\rtf\\par h\\0\\chftnsep",
+        "{\\rtf\\b\\*\\d\\}",
+        "{\\rtf{\\stylesheet\\fonttbl{\x01",
+        "{\\rtf{\\listtable\\fonttbl{e",
+        // A paragraph that states no outline level under a style that has one.
+        "{\\rtf{\\stylesheet{\\s1\\outlinelevel5 a;}}\\s1 o\\outlinelevel\\par}",
+        // A code page named inside the style sheet, which is written back before the text.
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset1 A;}}\\f0 \\'88"
+        "{\\stylesheet{\\s1{\\rtf1\\ansicpg1251} n;}}\\'88}",
+        // A field with a second instruction: the first one is the field's.
+        "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt a}{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt "
+        "y}}}",
+        // The font table read inside a field where a malformed document's text begins.
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M\xad\xe3Mincho;}}\\f0 "
+        "\\'53\\'fa\\u8364?{\\pi\xe3t\\pngblip "
+        "8950}{\\field{\\fonttbl-\\n0\\fcharset128 MS Mincho;}}\\f2 \\'93^'fa\\u8364ntbl "
+        "a\\c\xe5ll\\row}",
+        // A style sheet inside a group, then one after the text that redefines its styles.
+        "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
+    };
+    const auto paraFormat = [](const richedit::model::Document& d, richedit::model::ParaIndex p) {
+        richedit::model::ParaFormat f = d.paraFormats()[d.paraFormatId(p)];
+        f.kept = {};
+        f.row = {};
+        return f;
     };
     for (const char* input : inputs) {
         richedit::model::Document first, second;
@@ -265,12 +289,12 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
             ASSERT_EQ(a.size(), b.size()) << input;
             for (size_t k = 0; k < a.size(); ++k)
                 EXPECT_EQ(a[k].offset, b[k].offset) << input;
-            EXPECT_EQ(first.paraFormats()[first.paraFormatId(p)].style,
-                      second.paraFormats()[second.paraFormatId(p)].style)
-                << input;
+            EXPECT_TRUE(paraFormat(first, p) == paraFormat(second, p)) << input;
         }
-        EXPECT_EQ(first.charFormats()[first.charFormatIdAt(richedit::model::CharPos(0))].face,
-                  second.charFormats()[second.charFormatIdAt(richedit::model::CharPos(0))].face)
-            << input;
+        for (richedit::model::CharPos at(0); at.v <= first.end().v;
+             at = richedit::model::CharPos(at.v + 1))
+            EXPECT_EQ(first.charFormats()[first.charFormatIdAt(at)].face,
+                      second.charFormats()[second.charFormatIdAt(at)].face)
+                << input;
     }
 }
