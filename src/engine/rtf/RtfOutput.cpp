@@ -222,6 +222,10 @@ void RtfOutput::text(QStringView s, unsigned mode) {
         if (mode & Ansi) {
             const int b = cp1252Byte(c);
             if (b >= 0) {
+                if (mode & UnicodeFirst) {
+                    unicodeEscape(c);
+                    --n_; // the byte below replaces the '?' as the fallback
+                }
                 buf_[n_++] = '\\';
                 buf_[n_++] = '\'';
                 buf_[n_++] = kHexDigits[b >> 4];

@@ -19,6 +19,13 @@ void Reader::open() {
         return;
     }
     GroupState next = st();
+    if (next.dest == Dest::StyleSheet &&
+        (states_.size() < 2 || states_[states_.size() - 2].dest != Dest::StyleSheet)) {
+        // A style's definition starts from the document's defaults, not from the formatting
+        // in effect where the style sheet happens to stand.
+        next.cf = plainFormat();
+        next.pf = ParaFormat{};
+    }
     next.fontEntry = false;
     if (next.dest == Dest::FontTable)
         next.fontEntry = true;

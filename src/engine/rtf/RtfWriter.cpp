@@ -194,9 +194,7 @@ private:
                  unsigned extraMode);
     void runPart(const model::Paragraph& para, int32_t from, int32_t to, unsigned mode);
     void useFormat(CharFormatId id);
-    unsigned textMode(CharFormatId id) const {
-        return tables_.ansiFont(tables_.refs(id).font) ? RtfOutput::Ansi : RtfOutput::Unicode;
-    }
+    unsigned textMode(CharFormatId id) const { return tables_.textMode(tables_.refs(id).font); }
 
     void object(const model::EmbeddedObject* object);
     void kept(const model::KeptRtf& content) { writeKept(out_, content, tables_, filter_); }

@@ -248,6 +248,14 @@ bool WriterTables::ansiFont(int32_t font) const {
     return cs == kAnsiCharSet || cs == kDefaultCharSet;
 }
 
+unsigned WriterTables::textMode(int32_t font) const {
+    if (!ansiFont(font))
+        return RtfOutput::Unicode;
+    const bool defaultSet = font >= 0 && size_t(font) < fonts_.size() &&
+                            fonts_[size_t(font)].charSet == kDefaultCharSet;
+    return defaultSet ? RtfOutput::Ansi | RtfOutput::UnicodeFirst : RtfOutput::Ansi;
+}
+
 void WriterTables::write(RtfOutput& out, bool withStyleSheet) const {
     out.raw("{\\fonttbl");
     for (size_t i = 0; i < fonts_.size(); ++i) {
@@ -261,7 +269,7 @@ void WriterTables::write(RtfOutput& out, bool withStyleSheet) const {
         // A semicolon would end the name early.
         QString face = f.face;
         face.replace(u';', u',');
-        out.text(face, ansiFont(int32_t(i)) ? RtfOutput::Ansi : RtfOutput::Unicode);
+        out.text(face, textMode(int32_t(i)));
         out.raw(";}");
     }
     out.close();

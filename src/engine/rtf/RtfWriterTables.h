@@ -82,6 +82,9 @@ public:
     const std::vector<FontEntry>& fonts() const { return fonts_; }
     int32_t symbolFont() const { return symbolFont_; }
     bool ansiFont(int32_t font) const;
+    // How text in the font is escaped (RtfOutput's modes): Windows-1252 for an ANSI font; for a
+    // font of the default character set also \uN before each such byte; Unicode otherwise.
+    unsigned textMode(int32_t font) const;
     // The first run's language, 0 when the range is empty.
     uint32_t firstLcid() const { return firstLcid_; }
 

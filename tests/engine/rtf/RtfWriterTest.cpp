@@ -395,7 +395,10 @@ TEST(RtfWriter, SpecialCharactersAreEscaped) {
         {u"x\ty\vz"_qs, " x\\tab y\\line z"},
         {u"\t \t2\t-\t."_qs, "\\tab  \\tab 2\\tab -\\tab."},
         {u"n\u00A0s\u00ADh\u2011d"_qs, " n\\~s\\-h\\_d"},
-        {u"caf\u00e9 \u20ac5 \u201cq\u201d"_qs, " caf\\'e9 \\'805 \\'93q\\'94"},
+        // The default font's character set is the reader's choice: \uN first, the
+        // Windows-1252 byte as the fallback.
+        {u"caf\u00e9 \u20ac5 \u201cq\u201d"_qs,
+         " caf\\u233\\'e9 \\u8364\\'805 \\u8220\\'93q\\u8221\\'94"},
         {u"\u0416\u4e2d"_qs, "\\u1046?\\u20013?"},
         {u"\U0001F600!"_qs, "\\u-10179?\\u-8704?!"},
         {u"\uF020 1"_qs, "\\u-4064? 1"},
@@ -416,6 +419,15 @@ TEST(RtfWriter, SpecialCharactersAreEscaped) {
     const QByteArray rtf = rtfOf(d.text(u"\u00e9"_qs, d.cf(cyrillic)).finish());
     EXPECT_TRUE(rtf.contains("\\fcharset204 Arial;"));
     EXPECT_TRUE(bodyOf(rtf).startsWith("\\pard\\plain\\f0\\fs20\\u233?")) << rtf.constData();
+
+    // An ANSI font reads \'hh as Windows-1252 everywhere.
+    Doc w;
+    CharFormat western;
+    western.charSet = 0;
+    const QByteArray ansi = rtfOf(w.text(u"caf\u00e9"_qs, w.cf(western)).finish());
+    EXPECT_TRUE(ansi.contains("\\fcharset0 Arial;"));
+    EXPECT_TRUE(bodyOf(ansi).startsWith("\\pard\\plain\\f0\\fs20 caf\\'e9\\plain"))
+        << ansi.constData();
 }
 
 TEST(RtfWriter, LinksBecomeHyperlinkFields) {
