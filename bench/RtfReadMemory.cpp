@@ -1,9 +1,11 @@
 // The memory one RTF read takes, measured in a process that does nothing else.
 //
-//   quillex_bench_rtf_memory [MIB]      generates a document of about MIB MiB of RTF (50 if not
-//                                       given) in one child process, reads it in another and
-//                                       prints the second one's figures
-//   quillex_bench_rtf_memory --write FILE MIB   (the first child) writes the RTF to FILE
+//   quillex_bench_rtf_memory [--kept] [MIB]   generates a document of about MIB MiB of RTF (50
+//                                       if not given) in one child process, reads it in another
+//                                       and prints the second one's figures; with --kept, about
+//                                       half of the document is content the engine keeps without
+//                                       modelling it (footnotes, bookmarks, shapes with text)
+//   quillex_bench_rtf_memory --write FILE MIB [--kept]   (the first child) writes the RTF
 //   quillex_bench_rtf_memory --read FILE        (the second child) loads FILE into memory,
 //                                               reads it and prints the figures
 //
@@ -42,11 +44,49 @@ int64_t peakResidentBytes() {
     return int64_t(usage.ru_maxrss) * 1024; // Linux reports KiB
 }
 
-int writeCorpus(const char* path, int64_t megabytes) {
+// Words for the kept content's text, as many as make `bytes` bytes.
+QByteArray filler(qsizetype bytes) {
+    static const QByteArray words[] = {"note ", "see ", "the ",   "figures ", "of ",  "chapter ",
+                                       "two ",  "and ", "shape ", "text ",    "box ", "caption "};
+    QByteArray out;
+    out.reserve(bytes + 16);
+    for (size_t i = 0; out.size() < bytes; ++i)
+        out.append(words[i % std::size(words)]);
+    return out;
+}
+
+// The document with, at the end of each paragraph, a bookmark, a footnote and a shape with a
+// text box whose texts together are as long as the paragraph's RTF: about half of the result
+// is content that the engine keeps without modelling.
+QByteArray withKeptContent(const QByteArray& rtf) {
+    static const QByteArray kEnd = "\\par\r\n";
+    QByteArray out;
+    out.reserve(rtf.size() * 2 + 4096);
+    qsizetype from = 0;
+    int n = 0;
+    for (qsizetype at = rtf.indexOf(kEnd); at >= 0; at = rtf.indexOf(kEnd, from)) {
+        const qsizetype half = (at - from) / 2;
+        out.append(rtf.constData() + from, at - from);
+        const QByteArray id = QByteArray::number(n++);
+        out.append("{\\*\\bkmkstart b" + id + "}{\\*\\bkmkend b" + id + "}");
+        out.append("{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} " + filler(half) +
+                   "}");
+        out.append("{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}"
+                   "{\\shptxt\\pard " +
+                   filler(half) + "\\par}}}");
+        out.append(kEnd);
+        from = at + kEnd.size();
+    }
+    out.append(rtf.constData() + from, rtf.size() - from);
+    return out;
+}
+
+int writeCorpus(const char* path, int64_t megabytes, bool kept) {
     const std::unique_ptr<quillex::bench::RtfCorpus> corpus =
-        quillex::bench::makeRtfCorpus(megabytes);
+        quillex::bench::makeRtfCorpus(kept ? megabytes / 2 : megabytes);
+    const QByteArray rtf = kept ? withKeptContent(corpus->rtf) : corpus->rtf;
     QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(corpus->rtf) != corpus->rtf.size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }
@@ -120,12 +160,18 @@ int spawnSelf(std::vector<std::string> arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0)
-        return writeCorpus(argv[2], std::atoll(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0)
+        return writeCorpus(argv[2], std::atoll(argv[3]),
+                           argc == 5 && std::strcmp(argv[4], "--kept") == 0);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return readCorpus(argv[2]);
+    const bool kept = argc >= 2 && std::strcmp(argv[1], "--kept") == 0;
+    if (kept) {
+        --argc;
+        ++argv;
+    }
     if (argc > 2 || (argc == 2 && std::atoll(argv[1]) <= 0)) {
-        std::fprintf(stderr, "usage: %s [MIB]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--kept] [MIB]\n", argv[0]);
         return 2;
     }
     const std::string megabytes = argc == 2 ? argv[1] : "50";
@@ -135,7 +181,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string path = folder.filePath(QStringLiteral("corpus.rtf")).toStdString();
-    if (const int rc = spawnSelf({"--write", path, megabytes}); rc != 0)
+    std::vector<std::string> write = {"--write", path, megabytes};
+    if (kept)
+        write.emplace_back("--kept");
+    if (const int rc = spawnSelf(write); rc != 0)
         return rc;
     std::fflush(stdout);
     return spawnSelf({"--read", path});

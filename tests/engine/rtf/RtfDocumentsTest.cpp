@@ -244,8 +244,8 @@ TEST(RtfDocuments, TextEditStyle) {
 }
 
 TEST(RtfDocuments, EveryFixtureWritesBackAndReadsEqual) {
-    for (const char* name :
-         {"word-style.rtf", "wordpad-style.rtf", "libreoffice-style.rtf", "textedit-style.rtf"}) {
+    for (const char* name : {"word-style.rtf", "wordpad-style.rtf", "libreoffice-style.rtf",
+                             "textedit-style.rtf", "report-word-style.rtf"}) {
         auto first = read(fixture(name));
         const QByteArray written = write(*first);
         auto second = read(written);
