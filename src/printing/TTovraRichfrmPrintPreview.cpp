@@ -21,8 +21,9 @@
 
 namespace {
 
-QIcon themeIcon(const char* name, const char* fallback) {
-    const QString bundled = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(fallback));
+// The desktop theme's icon of that name, or the program's own drawing of it.
+QIcon themeIcon(const char* name) {
+    const QString bundled = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(name));
     return QIcon::fromTheme(QString::fromLatin1(name), QIcon(bundled));
 }
 
@@ -52,23 +53,21 @@ TTovraRichfrmPrintPreview::TTovraRichfrmPrintPreview(TTovraCustomRichEdit* aRich
         a->setToolTip(hint);
         return a;
     };
-    connect(add("btnPrint", themeIcon("document-print", "document-print"), tr("Print")),
-            &QAction::triggered, this, &TTovraRichfrmPrintPreview::btnPrintClick);
-    connect(add("btnPageProps", themeIcon("document-page-setup", "document-print-preview"),
-                tr("Page properties")),
+    connect(add("btnPrint", themeIcon("document-print"), tr("Print")), &QAction::triggered, this,
+            &TTovraRichfrmPrintPreview::btnPrintClick);
+    connect(add("btnPageProps", themeIcon("document-page-setup"), tr("Page properties")),
             &QAction::triggered, this, &TTovraRichfrmPrintPreview::btnPagePropsClick);
     FToolBar->addSeparator();
     const char* zooms[][3] = {{"btnFullPage", "zoom-fit-best", "Whole page"},
                               {"btnFitPage", "zoom-fit-width", "Page width"},
                               {"btnRealSize", "zoom-original", "Real size"}};
     for (int i = 0; i < 3; ++i)
-        connect(add(zooms[i][0], themeIcon(zooms[i][1], "edit-find"), tr(zooms[i][2])),
-                &QAction::triggered, this, [this, i] {
+        connect(add(zooms[i][0], themeIcon(zooms[i][1]), tr(zooms[i][2])), &QAction::triggered,
+                this, [this, i] {
                     FLastArrange = i;
                     ArrangePages(i);
                 });
-    QAction* extended = add("btnExtendedPreview", themeIcon("view-grid", "format-justify-fill"),
-                            tr("Several pages"));
+    QAction* extended = add("btnExtendedPreview", themeIcon("view-grid"), tr("Several pages"));
     connect(extended, &QAction::triggered, this,
             &TTovraRichfrmPrintPreview::btnExtendedPreviewClick);
     FExtendedButton = qobject_cast<QToolButton*>(FToolBar->widgetForAction(extended));
@@ -96,22 +95,18 @@ TTovraRichfrmPrintPreview::TTovraRichfrmPrintPreview(TTovraCustomRichEdit* aRich
     auto* buttons = new QHBoxLayout(FGroupButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const char* moves[][2] = {{"btnFirst", "go-first"},
-                              {"btnPrev", "go-previous"},
-                              {"btnNext", "go-next"},
-                              {"btnLast", "go-last"}};
+    const char* moves[][3] = {{"btnFirst", "go-first", "First pages"},
+                              {"btnPrev", "go-previous", "Previous pages"},
+                              {"btnNext", "go-next", "Next pages"},
+                              {"btnLast", "go-last", "Last pages"}};
     void (TTovraRichfrmPrintPreview::*handlers[])() = {
         &TTovraRichfrmPrintPreview::btnFirstClick, &TTovraRichfrmPrintPreview::btnPrevClick,
         &TTovraRichfrmPrintPreview::btnNextClick, &TTovraRichfrmPrintPreview::btnLastClick};
-    const char* arrows[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(FGroupButtons);
         b->setObjectName(QString::fromLatin1(moves[i][0]));
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(moves[i][1]));
-        if (icon.isNull())
-            b->setText(QString::fromLatin1(arrows[i]));
-        else
-            b->setIcon(icon);
+        b->setIcon(themeIcon(moves[i][1]));
+        b->setToolTip(tr(moves[i][2]));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, handlers[i]);
         buttons->addWidget(b);
