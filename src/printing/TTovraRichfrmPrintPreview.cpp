@@ -5,6 +5,7 @@
 #include "printing/TRTFPrintPreviewMode.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,12 @@ void RegisterPrintPreview() {
 
 TTovraRichfrmPrintPreview::TTovraRichfrmPrintPreview(TTovraCustomRichEdit* aRichEdit)
     : QDialog(aRichEdit ? aRichEdit->window() : nullptr), FRichEdit(aRichEdit) {
+    FBuildTimer = new QTimer(this);
+    FBuildTimer->setSingleShot(true);
+    FBuildTimer->setInterval(0);
+    // Each round is short enough that scrolling and clicks between rounds feel immediate.
+    constexpr int kRoundMs = 30;
+    connect(FBuildTimer, &QTimer::timeout, this, [this] { buildSomePages(kRoundMs); });
     setObjectName(QStringLiteral("TovraRichfrmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setMinimumSize(170, 170);
@@ -133,28 +141,109 @@ TTovraRichfrmPrintPreview::~TTovraRichfrmPrintPreview() {
 }
 
 void TTovraRichfrmPrintPreview::freePages() {
+    FBuildTimer->stop();
+    FNextStart = -1;
     for (TPreviewPage* page : FPages)
         delete page;
     FPages.clear();
 }
 
 void TTovraRichfrmPrintPreview::buildPages() {
-    int32_t position = 0;
+    freePages();
+    FNextStart = 0;
     // A page that makes no progress would make pages without end; a document has at most one
     // page per character and one more.
-    const int32_t limit = FRichEdit->GetTextLen() + 2;
-    do {
-        auto* page = new TPreviewPage(FScrollBox, FRichEdit, position);
+    FPageLimit = FRichEdit->GetTextLen() + 2;
+    // The first screen's pages (a grid shows six) before anything is shown.
+    constexpr int kFirstScreenMs = 150;
+    buildSomePages(kFirstScreenMs);
+}
+
+void TTovraRichfrmPrintPreview::FinishPages() {
+    while (FNextStart >= 0)
+        buildSomePages(1000);
+}
+
+void TTovraRichfrmPrintPreview::buildSomePages(int aBudgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    const size_t first = FPages.size();
+    while (FNextStart >= 0) {
+        auto* page = new TPreviewPage(FScrollBox, FRichEdit, FNextStart);
         page->hide();
         FPages.push_back(page);
         const int32_t next = page->LastChar();
-        if (next != -1 && next <= position)
+        const bool stuck = next != -1 && next <= FNextStart;
+        FNextStart =
+            stuck || next == -1 || next == 0 || int32_t(FPages.size()) >= FPageLimit ? -1 : next;
+        if (clock.elapsed() >= aBudgetMs)
             break;
-        position = next;
-    } while (position != -1 && position != 0 && int32_t(FPages.size()) < limit);
+    }
+    placePages(first);
+    if (FNextStart >= 0)
+        FBuildTimer->start();
+}
+
+void TTovraRichfrmPrintPreview::placePages(size_t aFirst) {
+    if (!FArranged)
+        return; // the arrangement places every page when it is made
+    if (FExtendedMode) {
+        const int size = FRowCount * FColCount;
+        for (size_t i = aFirst; i < FPages.size(); ++i) {
+            TPreviewPage* p = FPages[i];
+            p->SetPageScale(FGridScale);
+            const int k = int(i) % size;
+            p->move(FGridX0 + (k % FColCount) * (p->width() + 2),
+                    FGridY0 + (k / FColCount) * (p->height() + 2));
+            p->setVisible(int(i) / size == FVPrevScrollPos);
+        }
+    } else {
+        const QSizeF page = TPreviewPage::PagePixels(this);
+        const int boxW = FScrollBox->width(), boxH = FScrollBox->height();
+        for (size_t i = aFirst; i < FPages.size(); ++i) {
+            TPreviewPage* p = FPages[i];
+            int left = 10;
+            switch (FArrangeType) {
+            case 0:
+                p->SetPageScale(std::max(0.05, (boxH - 30) / page.height()));
+                left = (boxW - p->width()) / 2;
+                break;
+            case 1:
+                p->SetPageScale(std::max(0.05, (boxW - 40) / page.width()));
+                break;
+            default:
+                p->SetPageScale(1.0);
+                break;
+            }
+            // The box's children have moved with its scrolling: place the page the same way.
+            p->move(left - FHPrevScrollPos, int(i) * (p->height() + 10) + 10 - FVPrevScrollPos);
+            p->show();
+        }
+    }
+    updateScrollRange();
+}
+
+void TTovraRichfrmPrintPreview::updateScrollRange() {
+    if (FPages.empty())
+        return;
+    const QSignalBlocker vBlock(FVScrollBar);
+    if (FExtendedMode) {
+        const int size = FRowCount * FColCount;
+        const int groups = (int(FPages.size()) + size - 1) / size;
+        FVScrollBar->setRange(0, std::max(0, groups - 1));
+        return;
+    }
+    const int boxH = FScrollBox->height();
+    const TPreviewPage* last = FPages.back();
+    int maximum = (int(FPages.size()) - 1) * (last->height() + 10);
+    if (last->height() > boxH)
+        maximum = last->height() + maximum - boxH + 80;
+    FVScrollBar->setRange(0, std::max(0, maximum));
 }
 
 void TTovraRichfrmPrintPreview::ArrangePages(int aType) {
+    if (aType < 0 || aType > 2)
+        return;
     FArranging = true;
     const auto done = qScopeGuard([this] { FArranging = false; });
     VScrollBarScroll(0);
@@ -163,42 +252,18 @@ void TTovraRichfrmPrintPreview::ArrangePages(int aType) {
         FExtendedMode = false;
     }
     FGroupButtons->setEnabled(false);
-    const QSizeF page = TPreviewPage::PagePixels(this);
-    const int boxW = FScrollBox->width(), boxH = FScrollBox->height();
-    int i = 0;
-    for (TPreviewPage* p : FPages) {
-        int left = 10;
-        switch (aType) {
-        case 0:
-            p->SetPageScale(std::max(0.05, (boxH - 30) / page.height()));
-            left = (boxW - p->width()) / 2;
-            break;
-        case 1:
-            p->SetPageScale(std::max(0.05, (boxW - 40) / page.width()));
-            break;
-        case 2:
-            p->SetPageScale(1.0);
-            break;
-        default:
-            return;
-        }
-        p->move(left, i * (p->height() + 10) + 10);
-        p->show();
-        ++i;
-    }
+    FArranged = true;
+    FArrangeType = aType;
     FVPrevScrollPos = 0;
     FHPrevScrollPos = 0;
+    placePages(0);
     const QSignalBlocker vBlock(FVScrollBar), hBlock(FHScrollBar);
     if (!FPages.empty()) {
-        const TPreviewPage* last = FPages.back();
-        int maximum = last->y() - 10;
-        if (last->height() > boxH)
-            maximum = last->height() + maximum - boxH + 80;
-        FVScrollBar->setRange(0, std::max(0, maximum));
         FVScrollBar->setValue(0);
         FVScrollBar->setPageStep(FPages.front()->height());
         FVScrollBar->setSingleStep(8);
         const int width = FPages.front()->width();
+        const int boxW = FScrollBox->width();
         if (width > boxW) {
             FHScrollBar->setRange(0, width - boxW + 50);
             FHScrollBar->setSingleStep(8);
@@ -234,27 +299,14 @@ void TTovraRichfrmPrintPreview::ArrangePagesEx(int aRowCount, int aColCount) {
         x0 = std::max(2, (boxW - 2 * aColCount - aColCount * w) / 2);
         y0 = std::max(2, (boxH - 2 * aRowCount - aRowCount * h) / 2);
     }
-    size_t next = 0;
-    while (next < FPages.size()) {
-        int y = y0;
-        for (int row = 0; row < aRowCount && next < FPages.size(); ++row) {
-            int x = x0, rowHeight = 0;
-            for (int col = 0; col < aColCount && next < FPages.size(); ++col) {
-                TPreviewPage* p = FPages[next++];
-                p->SetPageScale(scale);
-                p->move(x, y);
-                p->hide();
-                x += p->width() + 2;
-                rowHeight = p->height();
-            }
-            y += rowHeight + 2;
-        }
-    }
-    const int size = aRowCount * aColCount;
-    const int groups = (int(FPages.size()) + size - 1) / size;
+    FGridScale = scale;
+    FGridX0 = x0;
+    FGridY0 = y0;
+    FArranged = true;
+    FVPrevScrollPos = -1; // no group shown: every page is placed hidden
+    placePages(0);
     {
         const QSignalBlocker block(FVScrollBar);
-        FVScrollBar->setRange(0, std::max(0, groups - 1));
         FVScrollBar->setValue(0);
         FVScrollBar->setSingleStep(1);
         FVScrollBar->setPageStep(1);
@@ -322,7 +374,6 @@ void TTovraRichfrmPrintPreview::btnPagePropsClick() {
     FRichEdit->SetDlgPosition(rdpScreen);
     if (!FRichEdit->PagePropertiesDialog())
         return;
-    freePages();
     buildPages();
     ArrangePages(FLastArrange);
 }

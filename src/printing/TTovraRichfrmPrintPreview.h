@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <vector>
 
 class QScrollBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class TPreviewPage;
@@ -29,6 +31,12 @@ public:
     bool ExtendedMode() const { return FExtendedMode; }
     QScrollBar* VScrollBar() const { return FVScrollBar; }
     QWidget* ScrollBox() const { return FScrollBox; }
+    // Whether every page has been built. The pages of the first screen are built before the
+    // window shows; the others while it waits for input, a few at a time, so that a long
+    // document's preview opens at once and stays responsive.
+    bool PagesComplete() const { return FNextStart < 0; }
+    // Builds the pages still missing at once.
+    void FinishPages();
 
     void btnPrintClick();
     void btnPagePropsClick();
@@ -45,6 +53,11 @@ protected:
 private:
     void buildPages();
     void freePages();
+    // Builds pages for about aBudgetMs milliseconds (at least one), places them in the current
+    // arrangement and, when pages are left, asks for more once the window is idle again.
+    void buildSomePages(int aBudgetMs);
+    void placePages(size_t aFirst);
+    void updateScrollRange();
     void showGroup(int group, bool visible);
     void btnExtendedPreviewClick();
 
@@ -63,6 +76,17 @@ private:
     QScrollBar* FHScrollBar = nullptr;
     QWidget* FGroupButtons = nullptr;
     bool FArranging = false;
+    // Building: where the next page starts (-1 when every page is built), the most pages a
+    // document can have, and the timer that builds the rest.
+    int32_t FNextStart = -1;
+    int32_t FPageLimit = 0;
+    QTimer* FBuildTimer = nullptr;
+    // The arrangement new pages join: none yet, a column at a zoom, or the grid.
+    bool FArranged = false;
+    int FArrangeType = 0;
+    double FGridScale = 1.0;
+    int FGridX0 = 2;
+    int FGridY0 = 2;
 };
 
 // Makes the editors' PreviewDialog show this window.

@@ -87,3 +87,48 @@ TEST(PrintPreviewModeTest, ThePointerChoosesRowsAndColumns) {
         EXPECT_EQ(picker.ColCount(), c.Cols) << c.At.x() << "," << c.At.y();
     }
 }
+
+// A long document's pages are built while the window waits for input; pages that join later are
+// placed where the arrangement and the scrolling at that moment put them.
+TEST_F(PrintPreviewTest, PagesBuiltLaterJoinTheArrangement) {
+    constexpr int kPages = 120;
+    pages(kPages);
+    QTimer poll;
+    int round = 0;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TTovraRichfrmPrintPreview*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        if (round++ == 0) {
+            // Scrolled while pages are still coming (or not, on a fast machine).
+            form->VScrollBar()->setValue(std::min(form->VScrollBar()->maximum(), 300));
+            return;
+        }
+        if (!form->PagesComplete())
+            return;
+        poll.stop();
+        const auto close = qScopeGuard([&] { form->reject(); });
+        ASSERT_EQ(int(form->Pages().size()), kPages);
+        const int scrolled = form->VScrollBar()->value();
+        const int step = form->Pages()[0]->height() + 10;
+        for (int i = 0; i < kPages; ++i)
+            ASSERT_EQ(form->Pages()[size_t(i)]->y(), 10 + i * step - scrolled) << "page " << i;
+        EXPECT_EQ(form->VScrollBar()->maximum(), (kPages - 1) * step);
+
+        // In a grid of 2 x 3, 20 groups; the later pages sit in their group's places.
+        form->ArrangePagesEx(2, 3);
+        EXPECT_EQ(form->VScrollBar()->maximum(), kPages / 6 - 1);
+        form->btnLastClick();
+        const auto& all = form->Pages();
+        for (int k = 0; k < 6; ++k) {
+            const TPreviewPage* p = all[size_t(kPages - 6 + k)];
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->x(), all[size_t(k)]->x());
+            EXPECT_EQ(p->y(), all[size_t(k)]->y());
+        }
+        EXPECT_FALSE(all[0]->isVisible());
+    });
+    poll.start();
+    EXPECT_FALSE(TTovraRichfrmPrintPreview::Execute(edit));
+}
