@@ -17,6 +17,7 @@
 #include "framework/TPrinter.h"
 #include "framework/dialogs/TFindDialog.h"
 #include "printing/TPreviewPage.h"
+#include "printing/TTovraRichfrmPrintPreview.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -162,6 +163,18 @@ void BM_PreviewPages(benchmark::State& state) {
             next = p.LastChar();
         }
         state.counters["all_pages_ms"] = double(first.nsecsElapsed()) / 1e6;
+    }
+    // The preview window as a person opens it: shown with its first screen of pages, the rest
+    // still to come while it waits for input.
+    {
+        QElapsedTimer open;
+        open.start();
+        QTimer::singleShot(0, [&] {
+            state.counters["window_open_ms"] = double(open.nsecsElapsed()) / 1e6;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        TTovraRichfrmPrintPreview::Execute(edit);
     }
     const int32_t middle = starts[starts.size() / 2];
     QImage canvas(900, 1200, QImage::Format_ARGB32_Premultiplied);
