@@ -1,6 +1,6 @@
 #include "actions/TTovraRichEditFind.h"
 
-#include "actions/TEditCollection.h"
+#include "editor/TEditCollection.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "framework/MessageBoxes.h"
 #include "framework/dialogs/TFindDialog.h"

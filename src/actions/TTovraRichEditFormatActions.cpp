@@ -1,6 +1,6 @@
 #include "actions/TTovraRichEditFormatActions.h"
 
-#include "actions/TEditCollection.h"
+#include "editor/TEditCollection.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "resources/TovraStrings.h"
 
@@ -93,6 +93,19 @@ TTovraRichEditTextSuperscript::TTovraRichEditTextSuperscript(QObject* parent)
 }
 
 // ---- Alignment ----
+
+TTovraRichEditParagraph::TTovraRichEditParagraph(QObject* parent)
+    : TTovraRichEditBaseEditAction(parent) {
+    CaptionFromTable(sidActionParagraph);
+}
+
+void TTovraRichEditParagraph::ExecuteTarget(QObject* Target) {
+    if (auto* editor = GetControl(Target)) {
+        // Whatever the dialog answers, the command has run.
+        editor->Paragraph().ParagraphDialog();
+        DoAfterExecute();
+    }
+}
 
 TTovraRichEditParaAlign::TTovraRichEditParaAlign(QObject* parent)
     : TTovraRichEditBaseEditAction(parent) {

@@ -78,6 +78,14 @@ protected:
     }
 };
 
+// Opens the paragraph dialog on the selected paragraphs.
+class TTovraRichEditParagraph : public TTovraRichEditBaseEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditParagraph(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+};
+
 // Gives the selected paragraphs the alignment Alignment.
 class TTovraRichEditParaAlign : public TTovraRichEditBaseEditAction {
     Q_OBJECT

@@ -456,3 +456,24 @@ void TTovraParaAttributes::ClearToDefaults() {
     setAttributes(pf);
     selectionChange();
 }
+
+namespace {
+TTovraParaAttributes::TTovraParaDialogRunner gParagraphRunner = nullptr;
+TTovraParaAttributes::TTovraParaDialogRunner gTabsRunner = nullptr;
+} // namespace
+
+void TTovraParaAttributes::RegisterParagraphDialog(TTovraParaDialogRunner runner) {
+    gParagraphRunner = runner;
+}
+
+void TTovraParaAttributes::RegisterTabsDialog(TTovraParaDialogRunner runner) {
+    gTabsRunner = runner;
+}
+
+bool TTovraParaAttributes::ParagraphDialog() {
+    return gParagraphRunner && gParagraphRunner(*this, FRichEdit);
+}
+
+bool TTovraParaAttributes::TabsDialog() {
+    return gTabsRunner && gTabsRunner(*this, FRichEdit);
+}

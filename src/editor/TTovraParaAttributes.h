@@ -127,6 +127,16 @@ public:
     // No indents, tab stops, numbering or spacing, single line spacing, left alignment.
     void ClearToDefaults();
 
+    // The paragraph dialog and the tab stops dialog on these attributes and their editor; true
+    // when the dialog wrote values. The dialogs live in a layer above the editor and make
+    // themselves known here; without them these answer false.
+    bool ParagraphDialog();
+    bool TabsDialog();
+    using TTovraParaDialogRunner = bool (*)(TTovraParaAttributes& aParagraph,
+                                            TTovraCustomRichEdit* aRichEdit);
+    static void RegisterParagraphDialog(TTovraParaDialogRunner runner);
+    static void RegisterTabsDialog(TTovraParaDialogRunner runner);
+
 private:
     int32_t version() const;
     richedit::PARAFORMAT2 emptyFormat() const;

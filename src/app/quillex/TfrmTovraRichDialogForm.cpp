@@ -2,6 +2,7 @@
 
 #include "ProgramIcons.h"
 #include "actions/TTovraRichEditFileActions.h"
+#include "dialogs/TTovraRichfrmParagraph.h"
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
 #include "engine/surface/RichEditEngine.h"
@@ -50,6 +51,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     if (!TApplication::MainForm())
         TApplication::SetMainForm(this);
     RegisterPrintPreview();
+    RegisterParagraphDialogs();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));

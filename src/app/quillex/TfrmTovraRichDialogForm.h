@@ -27,6 +27,7 @@ class TTovraRichEditLoad;
 class TTovraRichEditNew;
 class TTovraRichEditNumbering;
 class TTovraRichEditParaAlign;
+class TTovraRichEditParagraph;
 class TTovraRichEditPrint;
 class TTovraRichEditPreview;
 class TTovraRichEditPaste;
@@ -82,6 +83,7 @@ public:
 
     // The handlers of the menu items and actions.
     void OnactionClick(QAction* item);
+    void actTabsExecute(QObject* Sender);
     void OnViewClick(QAction* item);
     void actNewAllowExecute(QObject* Sender, bool& Allow);
     void actAfterExecute(QObject* Sender);
@@ -162,4 +164,6 @@ private:
     TTovraRichEditDelete* actDelete = nullptr;
     TTovraRichEditReplace* actReplace = nullptr;
     TTovraRichEditBaseEditAction* actMenuColors = nullptr;
+    TTovraRichEditParagraph* actParagraph = nullptr;
+    TTovraRichEditBaseEditAction* actTabs = nullptr;
 };

@@ -177,6 +177,11 @@ void TfrmTovraRichDialogForm::buildActions() {
                        -1, QKeySequence(Qt::CTRL | Qt::Key_H));
     actMenuColors = setUp(new TTovraRichEditBaseEditAction(list), "actMenuColors", QString(),
                           s("ShowColors"), 25);
+    actParagraph = setUp(new TTovraRichEditParagraph(list), "actParagraph", s("Paragraph..."),
+                         s("Paragraph..."), -1);
+    actTabs =
+        setUp(new TTovraRichEditBaseEditAction(list), "actTabs", s("Tabstops..."), QString(), -1);
+    actTabs->SetOnExecute([this](QObject* sender) { actTabsExecute(sender); });
 
     // The checked states show on check buttons.
     for (TAction* a :
@@ -337,6 +342,8 @@ void TfrmTovraRichDialogForm::buildMenus() {
         actNumbering1->Execute();
         mirror();
     });
+    format->addAction(actParagraph);
+    format->addAction(actTabs);
 
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     QAction* helpItem = help->addAction(QStringLiteral("Help"));
@@ -393,6 +400,11 @@ void TfrmTovraRichDialogForm::OnactionClick(QAction* item) {
     default:
         break;
     }
+}
+
+void TfrmTovraRichDialogForm::actTabsExecute(QObject* Sender) {
+    (void)Sender;
+    FTovraRichEdit->Paragraph().TabsDialog();
 }
 
 void TfrmTovraRichDialogForm::actNewAllowExecute(QObject* Sender, bool& Allow) {
