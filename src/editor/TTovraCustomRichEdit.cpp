@@ -83,6 +83,8 @@ TTovraCustomRichEdit::TTovraCustomRichEdit(QWidget* parent) : TTovraBaseCustomRi
 }
 
 TTovraCustomRichEdit::~TTovraCustomRichEdit() {
+    // The ruler goes first: it still talks to a whole editor while it is destroyed.
+    delete FRuler.data();
     // The window goes while this editor still hears its last notifications.
     if (HandleAllocated()) {
         CloseOleObjects();
@@ -133,6 +135,7 @@ void TTovraCustomRichEdit::CreateWnd() {
     applyAlignment();
     connectScrollEvents();
     SetEditRect();
+    SetRulerPosition();
     FRecreateInProcess = false;
 }
 
@@ -213,6 +216,7 @@ void TTovraCustomRichEdit::ApplyWindowStyle() {
 
 void TTovraCustomRichEdit::WindowResized() {
     SetEditRect();
+    SetRulerPosition();
 }
 
 // ---- Virtual steps ----

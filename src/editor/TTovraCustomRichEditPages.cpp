@@ -15,6 +15,8 @@ void TTovraCustomRichEdit::SetMeasurement(TTovraUnits value) {
     FMeasurement = value;
     FPageMargins->SetUnits(value);
     FPageRect->SetUnits(value);
+    if (FRuler)
+        FRuler->SetMeasurement(value);
 }
 
 void TTovraCustomRichEdit::SetMode(TTovraRichEditMode value) {
@@ -22,11 +24,14 @@ void TTovraCustomRichEdit::SetMode(TTovraRichEditMode value) {
         return;
     FRichEditMode = value;
     ReadPrinterPage(FPrinterPageWidth, *FPageMargins);
+    if (FRuler)
+        FRuler->SetMode(value == edModeAppOnly ? rmWithoutMargins : rmWithMargins);
     // The column is at once the paper's width less the margins, as it will be printed.
     if (parentWidget())
         PageMarginsChanged();
     else
         SetEditRect();
+    UpdateRulerMargins();
 }
 
 void TTovraCustomRichEdit::ReadPrinterPage(int32_t& W, TTovraRichPageMargins& M) {
@@ -74,6 +79,7 @@ void TTovraCustomRichEdit::PageMarginsChanged() {
     // Without a printer the column stays the 672 pixels ReadPrinterPage gave it.
     if (FRichEditMode == edModePrinterSupport && !PrinterAvailable()) {
         SetEditRect();
+        UpdateRulerMargins();
         return;
     }
     FPrinterPageWidth =
@@ -88,6 +94,7 @@ void TTovraCustomRichEdit::PageMarginsChanged() {
                             UnitsToTwips(FPageMargins->Units(),
                                          FPageMargins->Left() + FPageMargins->Right()));
     SetEditRect();
+    UpdateRulerMargins();
 }
 
 richedit::RECT TTovraCustomRichEdit::GetEditRect() {
@@ -100,8 +107,9 @@ void TTovraCustomRichEdit::SetEditRect() {
     const QSize client = EngineWindow()->viewport()->size();
     richedit::RECT r;
     r.bottom = client.height() + 1;
-    r.top = 2;
-    r.left = 1 + UnitsToPixels(FMeasurement, FPageMargins->Left());
+    // The ruler covers the top of the text area: the text starts below it.
+    r.top = FRuler ? FRuler->height() + 2 : 2;
+    r.left = (FRuler ? 5 : 1) + UnitsToPixels(FMeasurement, FPageMargins->Left());
     if (FRichEditMode == edModePrinterSupport)
         r.right = r.left + FPrinterPageWidth;
     else
@@ -114,6 +122,10 @@ void TTovraCustomRichEdit::SetEditRect() {
         Engine()->EM_SETTARGETDEVICE(
             nullptr,
             FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 1 ? FPrinterTextTwips : 0);
+    if (FRuler) {
+        FRuler->SetHostRect(GetEditRect());
+        UpdateRulerIndents();
+    }
 }
 
 bool TTovraCustomRichEdit::PagePropertiesDialog() {

@@ -10,6 +10,7 @@
 #include "framework/TApplication.h"
 #include "framework/TovraException.h"
 #include "printing/TTovraRichfrmPrintPreview.h"
+#include "ruler/TTovraRTFRuler.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -48,6 +49,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     if (!TApplication::MainForm())
         TApplication::SetMainForm(this);
     RegisterPrintPreview();
+    RegisterRuler();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));
@@ -60,6 +62,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     FTovraRichEdit->SetFont(editorFont);
     FTovraRichEdit->SetHideScrollBars(false);
     FTovraRichEdit->SetScrollBars(ssBoth);
+    FTovraRichEdit->SetShowRuler(true);
     FTovraRichEdit->SetOnChange([this](QObject*) { TovraRichEditChange(); });
     FTovraRichEdit->SetOnSelectionChange([this](QObject*) { TovraRichEditSelectionChange(); });
     FTovraRichEdit->SetOnDropFile([this](QObject*, const QString& name, bool& accept) {
@@ -245,6 +248,7 @@ void TfrmTovraRichDialogForm::OnViewClick(QAction*) {
     FToolbar->setVisible(FvwToolbar->isChecked());
     FFormatBar->setVisible(FvwFormatBar->isChecked());
     statusBar()->setVisible(FvwStatusBar->isChecked());
+    FTovraRichEdit->SetShowRuler(FvwRuler->isChecked());
 }
 
 QMenu* TfrmTovraRichDialogForm::createPopupMenu() {
@@ -253,5 +257,6 @@ QMenu* TfrmTovraRichDialogForm::createPopupMenu() {
     menu->addAction(FvwToolbar);
     menu->addAction(FvwFormatBar);
     menu->addAction(FvwStatusBar);
+    menu->addAction(FvwRuler);
     return menu;
 }
