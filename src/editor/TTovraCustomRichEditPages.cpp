@@ -13,10 +13,13 @@ void TTovraCustomRichEdit::SetMeasurement(TTovraUnits value) {
     if (value == FMeasurement)
         return;
     FMeasurement = value;
-    FPageMargins->SetUnits(value);
-    FPageRect->SetUnits(value);
+    // The ruler takes the unit first: the margins' change notice passes it values in the new
+    // unit.
     if (FRuler)
         FRuler->SetMeasurement(value);
+    FPageMargins->SetUnits(value);
+    FPageRect->SetUnits(value);
+    UpdateRulerIndents();
 }
 
 void TTovraCustomRichEdit::SetMode(TTovraRichEditMode value) {

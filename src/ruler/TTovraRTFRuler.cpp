@@ -206,8 +206,10 @@ int32_t TTovraRTFRuler::MarginLeft() const {
 void TTovraRTFRuler::SetMarginLeft(int32_t value) {
     if (value < 0)
         return;
+    // A margin wider than the text column is shown as it is: the column is what is left of
+    // the paper.
     const int32_t pixels = RoundHalfEven(PointsToPixels(value));
-    if (pixels == FMarginLeft || pixels > GetTextWidth())
+    if (pixels == FMarginLeft)
         return;
     FMarginLeft = pixels;
     placeRightIndent();
@@ -221,7 +223,7 @@ int32_t TTovraRTFRuler::MarginRight() const {
 void TTovraRTFRuler::SetMarginRight(int32_t value) {
     if (value < 0)
         return;
-    const int32_t pixels = std::min(RoundHalfEven(PointsToPixels(value)), GetTextWidth());
+    const int32_t pixels = RoundHalfEven(PointsToPixels(value));
     if (pixels == FMarginRight)
         return;
     FMarginRight = pixels;
@@ -269,8 +271,13 @@ void TTovraRTFRuler::PlaceIndent(TIndentImage* marker, int32_t value) {
 }
 
 void TTovraRTFRuler::placeRightIndent() {
-    FImgRightIndent->SetLeft(
-        GetRulerRight() - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) - FMarginRight - 4);
+    // The right indent counts from the text column's right edge. The format rectangle gives it
+    // to the pixel; the margins the ruler holds are whole points and may be a pixel off.
+    int32_t columnRight = GetRulerRight() - FMarginRight;
+    if (FMode == rmWithMargins && FHostRect.right > FHostRect.left)
+        columnRight = FHostRect.right - (FDraggingRight ? FTextWidthChange : 0);
+    FImgRightIndent->SetLeft(columnRight - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) -
+                             4);
 }
 
 void TTovraRTFRuler::placeAllIndents() {

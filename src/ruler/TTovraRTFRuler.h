@@ -114,7 +114,7 @@ private:
 
     // Dragging.
     int SnapToTick(int current, int delta, int c) const;
-    static int ClampPosition(int value, int low, int high);
+    static int ClampPosition(int value, int low, int high, bool pageIsLow = true);
     void DrawGuideLine(int x1, int y1, int x2, int y2);
     void MoveGuideLine(int oldX, int newX, int y1, int y2);
     void releaseGuideLines();

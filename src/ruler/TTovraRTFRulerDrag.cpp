@@ -94,10 +94,13 @@ int TTovraRTFRuler::SnapToTick(int current, int delta, int c) const {
     return RoundHalfEven(g) - c;
 }
 
-int TTovraRTFRuler::ClampPosition(int value, int low, int high) {
-    // When the page is too narrow for both ends of a range, the low end wins: it keeps a left
-    // marker on the page and the right marker right of the left ones.
-    return std::max(low, std::min(value, high));
+int TTovraRTFRuler::ClampPosition(int value, int low, int high, bool pageIsLow) {
+    // A range joins the page's edge with the narrowest text column left beside the other
+    // markers. When the page is too narrow for both, the page's edge wins: a left marker stays
+    // on the page, the right marker stays within the page's right end.
+    if (low > high)
+        return pageIsLow ? low : high;
+    return std::clamp(value, low, high);
 }
 
 // ---- Guide lines ----
@@ -149,7 +152,8 @@ void TTovraRTFRuler::IndentMouseMove(TRulerPaintBox* Sender, QMouseEvent* e) {
     auto* marker = static_cast<TIndentImage*>(Sender);
     if (!FDragging || !marker->Dragging())
         return;
-    int next = SnapToTick(marker->Left(), pointerX(e) - FDragOfs, 4);
+    const int delta = pointerX(e) - FDragOfs;
+    int next = SnapToTick(marker->Left(), delta, 4);
     const int HL = FHostRect.left;
     const int F = FImgFirstIndent->Left();
     const int L = FImgLeftIndent->Left();
@@ -161,13 +165,17 @@ void TTovraRTFRuler::IndentMouseMove(TRulerPaintBox* Sender, QMouseEvent* e) {
         next = ClampPosition(next, HL - 4, Rt - kMinTextWidth);
         break;
     case riRight:
-        next = ClampPosition(next, std::max(F, L) + kMinTextWidth, GetRulerRight() - 4);
+        next = ClampPosition(next, std::max(F, L) + kMinTextWidth, GetRulerRight() - 4, false);
         break;
     case riBothLeft:
         next = d > 0 ? ClampPosition(next, HL + d - 4, Rt - kMinTextWidth)
                      : ClampPosition(next, HL - 4, Rt - kMinTextWidth + d);
         break;
     }
+    // A marker that stands outside its range (the paragraph put it there) is not pulled
+    // against the pointer's direction: it stays until the pointer leads it back in.
+    if ((next - marker->Left()) * delta < 0)
+        next = marker->Left();
     if (next == marker->Left())
         return;
     const int oldHot = marker->Left() + 4;
