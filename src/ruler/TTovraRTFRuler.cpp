@@ -270,13 +270,16 @@ void TTovraRTFRuler::PlaceIndent(TIndentImage* marker, int32_t value) {
     placeIndentAt(marker, value);
 }
 
+int32_t TTovraRTFRuler::columnRight() const {
+    // The format rectangle gives the edge to the pixel; the margins the ruler holds are whole
+    // points and may be a pixel off. While the right margin is dragged the edge goes with it.
+    if (FHostRect.right > FHostRect.left)
+        return FHostRect.right - (FDraggingRight ? FTextWidthChange : 0);
+    return GetRulerRight() - FMarginRight;
+}
+
 void TTovraRTFRuler::placeRightIndent() {
-    // The right indent counts from the text column's right edge. The format rectangle gives it
-    // to the pixel; the margins the ruler holds are whole points and may be a pixel off.
-    int32_t columnRight = GetRulerRight() - FMarginRight;
-    if (FMode == rmWithMargins && FHostRect.right > FHostRect.left)
-        columnRight = FHostRect.right - (FDraggingRight ? FTextWidthChange : 0);
-    FImgRightIndent->SetLeft(columnRight - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) -
+    FImgRightIndent->SetLeft(columnRight() - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) -
                              4);
 }
 
@@ -329,7 +332,7 @@ int32_t TTovraRTFRuler::rightMarkerLimit() const {
     // Without margins the right marker is hidden; the text column's right edge less the
     // paragraph's right indent stands in for it.
     if (FMode == rmWithoutMargins)
-        return FHostRect.right - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) - 4;
+        return columnRight() - UnitsToPixels(FMeasurement, FImgRightIndent->Value()) - 4;
     return FImgRightIndent->Left();
 }
 

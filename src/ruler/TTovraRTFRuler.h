@@ -108,12 +108,14 @@ private:
     void placeAllIndents();
     void placeMarkerRows();
     int32_t rightMarkerLimit() const;
+    // The text column's right edge, where right indents count from.
+    int32_t columnRight() const;
     int32_t textWidthOfEditor() const;
     TRulerTabImage* newTabMarker();
     int32_t tabEntryFor(const TRulerTabImage* marker, int editLeft) const;
 
     // Dragging.
-    int SnapToTick(int current, int delta, int c) const;
+    int SnapToTick(int current, int delta, int c, bool fromRight = false) const;
     static int ClampPosition(int value, int low, int high, bool pageIsLow = true);
     void DrawGuideLine(int x1, int y1, int x2, int y2);
     void MoveGuideLine(int oldX, int newX, int y1, int y2);

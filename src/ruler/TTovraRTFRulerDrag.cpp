@@ -75,23 +75,29 @@ PARAFORMAT2 paragraphFormat(TTovraCustomRichEdit& editor, uint32_t& mask) {
 
 // ---- Snapping and ranges ----
 
-int TTovraRTFRuler::SnapToTick(int current, int delta, int c) const {
+int TTovraRTFRuler::SnapToTick(int current, int delta, int c, bool fromRight) const {
     const int Half = RoundHalfEven(FRulerTab / 2);
     if (std::abs(delta) <= Half || FRulerTab <= 0)
         return current;
+    // The grid of minor ticks runs from the column's left edge; for the right indent it runs
+    // from the column's right edge, so that a right indent, too, moves in whole ticks.
+    const double left = FHostRect.left;
+    const double right = std::max(FHostRect.left, columnRight());
     const double p = current + c + delta;
-    double g = FHostRect.left;
-    if (delta > 0) {
+    const bool ahead = fromRight ? delta < 0 : delta > 0;
+    const double q = fromRight ? right - p : p - left; // the pointer's distance on the grid
+    double g = 0;
+    if (ahead) {
         // The first grid point at or after the pointer.
-        while (g < p)
+        while (g < q)
             g += FRulerTab;
     } else {
         // The last grid point at or before the pointer.
-        while (g + FRulerTab <= p)
+        while (g + FRulerTab <= q)
             g += FRulerTab;
     }
-    g = std::clamp(g, double(FHostRect.left), double(std::max(FHostRect.left, FHostRect.right)));
-    return RoundHalfEven(g) - c;
+    g = std::clamp(g, 0.0, right - left);
+    return RoundHalfEven(fromRight ? right - g : left + g) - c;
 }
 
 int TTovraRTFRuler::ClampPosition(int value, int low, int high, bool pageIsLow) {
@@ -153,7 +159,7 @@ void TTovraRTFRuler::IndentMouseMove(TRulerPaintBox* Sender, QMouseEvent* e) {
     if (!FDragging || !marker->Dragging())
         return;
     const int delta = pointerX(e) - FDragOfs;
-    int next = SnapToTick(marker->Left(), delta, 4);
+    int next = SnapToTick(marker->Left(), delta, 4, marker->IndentID() == riRight);
     const int HL = FHostRect.left;
     const int F = FImgFirstIndent->Left();
     const int L = FImgLeftIndent->Left();

@@ -157,3 +157,16 @@ TEST_F(RulerTest, AReleaseWithAModifierKeyDoesNotEndTheDrag) {
     release({start + 8, y});
     EXPECT_EQ(indents(), (Indents{0, 6, 0}));
 }
+
+TEST_F(RulerTest, ARightIndentMovesInWholeTicksFromTheColumnsRightEdge) {
+    // A column of 620 pixels is no whole number of 8-pixel ticks; the right indent still moves
+    // by the ticks dragged.
+    setMargins(72, 75);
+    ASSERT_EQ(edit->PrinterPageWidth(), 620);
+    caretInto(QStringLiteral("Plain"));
+    ASSERT_EQ(hotSpot(riRight), edit->GetEditRect().right);
+    dragMarker(riRight, -24);
+    EXPECT_EQ(indents(), (Indents{0, 0, 18}));
+    dragMarker(riRight, 16);
+    EXPECT_EQ(indents(), (Indents{0, 0, 6}));
+}
