@@ -450,7 +450,7 @@ void TTovraRTFRuler::paintScale(QPainter& Canvas, const richedit::RECT& R, int I
 
 namespace {
 
-// The outline of a marker in its 9 x 8 box, through pixel centres.
+// The outline of a marker in its 9 x 8 box.
 QPolygonF markerOutline(TIndentID id) {
     switch (id) {
     case riFirst:
@@ -477,23 +477,25 @@ QPolygonF markerHighlight(TIndentID id) {
     return {};
 }
 
-// Draws a marker at origin: filled outline, then the highlight when one is given. The shapes are
-// drawn through pixel centres, so at any device pixel ratio each edge covers whole device
-// pixels; sloped edges are smoothed where a pixel is finer than the marker's grid.
+// Draws a marker at origin: filled outline, then the highlight when one is given. Where a
+// device pixel is finer than the marker's grid, the lines run through pixel centres (each edge
+// then covers whole device pixels) and sloped edges are smoothed; at one device pixel per ruler
+// pixel they are drawn plain, pixel by pixel.
 void drawMarker(QPainter& canvas, TIndentID id, QPointF origin, const QColor& fill,
                 const QColor& outline, const QColor& highlight) {
     canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, canvas.device()->devicePixelRatioF() > 1.0);
-    canvas.translate(origin + QPointF(0.5, 0.5));
-    QPen pen(outline, 1);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setCapStyle(Qt::SquareCap);
+    const bool fine = canvas.device()->devicePixelRatioF() > 1.0;
+    canvas.setRenderHint(QPainter::Antialiasing, fine);
+    canvas.translate(origin);
+    if (id == riBothLeft)
+        canvas.fillRect(QRectF(0, 0, 9, 5), fill);
+    if (fine)
+        canvas.translate(0.5, 0.5);
+    QPen pen(outline, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    canvas.setPen(pen);
     if (id == riBothLeft) {
-        canvas.fillRect(QRectF(-0.5, -0.5, 9, 5), fill);
-        canvas.setPen(pen);
         canvas.drawPolyline(markerOutline(id));
     } else {
-        canvas.setPen(pen);
         canvas.setBrush(fill);
         canvas.drawPolygon(markerOutline(id));
     }
