@@ -237,9 +237,8 @@ void TTovraRTFRuler::writeIndents(TIndentImage* marker) {
         EditStep step(FRichEdit);
         if (marker->IndentID() == riRight) {
             // The distance from the marker to the text column's right edge.
-            const int columnRight = editLeft + GetTextWidth();
             FRichEdit->Paragraph().SetRightIndent(
-                PixelsToUnits(columnRight - (FImgRightIndent->Left() + 4), FMeasurement));
+                PixelsToUnits(FEditRect.right - (FImgRightIndent->Left() + 4), FMeasurement));
         } else {
             const int32_t left = P(FImgLeftIndent->Left() + 4);
             FRichEdit->Paragraph().SetParagraphIndent(left, P(FImgFirstIndent->Left() + 4) - left);

@@ -50,6 +50,10 @@ TEST_F(RulerTabsTest, TabStopsAreLoadedFromTheCaretsParagraph) {
 }
 
 TEST_F(RulerTabsTest, ARightClickAddsATabStopThereInOneUndoStep) {
+    // Typing first: the click's undo step is its own, not part of the typing.
+    edit->setFocus();
+    QTest::keyClicks(edit->EngineWindow(), QStringLiteral("xy"));
+    const QString typed = edit->Text();
     std::vector<int32_t> created;
     edit->SetOnRulerTabCreate([&](QObject*, int32_t aPos) { created.push_back(aPos); });
     const int x = hostLeft() + 100; // 75 pt
@@ -60,6 +64,8 @@ TEST_F(RulerTabsTest, ARightClickAddsATabStopThereInOneUndoStep) {
     ASSERT_NE(tabAt(1500), nullptr) << "the new stop's marker";
     edit->Undo();
     EXPECT_EQ(positions(tabEntries()), (std::vector<int32_t>{1440, 2880}));
+    EXPECT_EQ(edit->Text(), typed);
+    edit->Undo();
     EXPECT_FALSE(engine().EM_CANUNDO());
 
     // On a stop's own place nothing is added, but the creation is still told.
