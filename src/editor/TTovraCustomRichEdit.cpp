@@ -188,6 +188,11 @@ void TTovraCustomRichEdit::applyAlignment() {
 void TTovraCustomRichEdit::connectScrollEvents() {
     // OnVScroll and OnHScroll follow a person's use of the scroll bars, after the bar moved.
     auto* window = EngineWindow();
+    // The ruler's scale moves with text scrolled sideways, however it was scrolled.
+    connect(window->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) {
+        if (FRuler)
+            FRuler->SetHostRect(VisibleEditRect());
+    });
     connect(window->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
         QMetaObject::invokeMethod(
             this,

@@ -110,6 +110,9 @@ public:
     int32_t PrinterPageWidth() const { return FPrinterPageWidth; }
     // The engine's format rectangle (all 0 without a window).
     richedit::RECT GetEditRect();
+    // The format rectangle where its text lies in the window: moved left by the text's
+    // horizontal scroll. The ruler measures from it.
+    richedit::RECT VisibleEditRect();
 
     // ---- The ruler ----
     // Whether a ruler lies over the top of the text area; switching re-creates the window so

@@ -104,6 +104,16 @@ richedit::RECT TTovraCustomRichEdit::GetEditRect() {
     return HandleAllocated() ? Engine()->EM_GETRECT() : richedit::RECT{};
 }
 
+richedit::RECT TTovraCustomRichEdit::VisibleEditRect() {
+    richedit::RECT r = GetEditRect();
+    if (HandleAllocated()) {
+        const int32_t scrolled = Engine()->EM_GETSCROLLPOS().x;
+        r.left -= scrolled;
+        r.right -= scrolled;
+    }
+    return r;
+}
+
 void TTovraCustomRichEdit::SetEditRect() {
     if (!HandleAllocated())
         return;
@@ -126,7 +136,7 @@ void TTovraCustomRichEdit::SetEditRect() {
             nullptr,
             FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 1 ? FPrinterTextTwips : 0);
     if (FRuler) {
-        FRuler->SetHostRect(GetEditRect());
+        FRuler->SetHostRect(VisibleEditRect());
         UpdateRulerIndents();
     }
 }

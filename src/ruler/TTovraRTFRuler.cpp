@@ -184,11 +184,20 @@ void TTovraRTFRuler::SetRichEdit(TTovraCustomRichEdit* value) {
     CreateTabs();
 }
 
+richedit::RECT TTovraRTFRuler::editRect() const {
+    if (!FRichEdit || !FRichEdit->HandleAllocated())
+        return richedit::RECT{0, 0, width(), height()};
+    return FRichEdit->VisibleEditRect();
+}
+
 void TTovraRTFRuler::SetHostRect(const richedit::RECT& value) {
-    if (value.left == FHostRect.left && value.right == FHostRect.right)
-        return;
+    // The top and bottom are kept as they come; only a move of the left or right edge moves
+    // the markers.
     const bool moved = value.left != FHostRect.left;
+    const bool same = !moved && value.right == FHostRect.right;
     FHostRect = value;
+    if (same)
+        return;
     // Every marker stands where its value lies from the new left edge (and, for the right
     // marker, from the page's right end).
     if (moved)
@@ -347,9 +356,7 @@ void TTovraRTFRuler::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     const int W = width();
     const int H = height();
-    richedit::RECT R{0, 0, W, H};
-    if (FRichEdit && FRichEdit->HandleAllocated())
-        R = FRichEdit->Engine()->EM_GETRECT();
+    richedit::RECT R = editRect();
     // While the left margin's boundary is dragged the scale's origin moves with it.
     if (FDraggingLeft)
         R.left += FMarginLeft - FMarginAtPress;

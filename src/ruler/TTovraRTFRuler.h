@@ -111,6 +111,9 @@ private:
     // The text column's right edge, where right indents count from.
     int32_t columnRight() const;
     int32_t textWidthOfEditor() const;
+    // The editor's format rectangle where its text lies now (the ruler's own rectangle without
+    // an editor window).
+    richedit::RECT editRect() const;
     TRulerTabImage* newTabMarker();
     int32_t tabEntryFor(const TRulerTabImage* marker, int editLeft) const;
 

@@ -148,7 +148,7 @@ void TTovraRTFRuler::IndentMouseDown(TRulerPaintBox* Sender, QMouseEvent* e) {
         m->SetTag(m->Left());
     marker->SetDragging(true);
     if (FRichEdit) {
-        FEditRect = FRichEdit->GetEditRect();
+        FEditRect = editRect();
         const int hot = marker->Left() + 4;
         DrawGuideLine(hot, 1, hot, FEditRect.bottom);
     }
@@ -314,7 +314,7 @@ void TTovraRTFRuler::CreateTabs() {
     const int count = std::clamp<int>(pf.cTabCount, 0, kMaxTabs);
     if (count == 0 && FTabs.empty())
         return;
-    const int left = FRichEdit->GetEditRect().left;
+    const int left = editRect().left;
     // Loading is not creating: no OnRulerTabCreate for the paragraph's own stops.
     for (int i = 0; i < count; ++i) {
         TRulerTabImage* tab = i < int(FTabs.size()) ? FTabs[size_t(i)] : newTabMarker();
@@ -359,7 +359,7 @@ int32_t TTovraRTFRuler::tabEntryFor(const TRulerTabImage* tab, int editLeft) con
 void TTovraRTFRuler::ApplyTabs() {
     if (!FRichEdit || !FRichEdit->HandleAllocated())
         return;
-    const int editLeft = FRichEdit->GetEditRect().left;
+    const int editLeft = editRect().left;
     std::vector<int32_t> entries;
     for (const TRulerTabImage* tab : FTabs)
         if (tab->TabStop())
@@ -397,7 +397,7 @@ void TTovraRTFRuler::TabMouseDown(TRulerPaintBox* Sender, QMouseEvent* e) {
     FDragOfs = pointerX(e);
     tab->SetHeld(true);
     if (FRichEdit && FRichEdit->HandleAllocated()) {
-        FEditRect = FRichEdit->Engine()->EM_GETRECT();
+        FEditRect = editRect();
         const int bottom = FRichEdit->EngineWindow()->viewport()->height();
         DrawGuideLine(tab->Left(), 1, tab->Left(), bottom);
     }
@@ -545,7 +545,7 @@ void TTovraRTFRuler::mousePressEvent(QMouseEvent* e) {
     const int x = pointerX(e);
     if (FRichEdit->Mode() == edModePrinterSupport) {
         if (FRichEdit->HandleAllocated())
-            FEditRect = FRichEdit->Engine()->EM_GETRECT();
+            FEditRect = editRect();
         // A margin boundary is dragged with either button.
         if (const int zone = marginZoneAt(x);
             zone != 0 && (e->button() == Qt::RightButton || e->button() == Qt::LeftButton)) {
@@ -556,7 +556,7 @@ void TTovraRTFRuler::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::RightButton)
         return;
     // Tab stops go inside the text column only.
-    const RECT column = FRichEdit->GetEditRect();
+    const RECT column = editRect();
     if (x < column.left || x > column.right)
         return;
     if (AddTab(x))

@@ -204,3 +204,27 @@ TEST_F(RulerTest, MarkersAreNamedAndStandOutInALightAndADarkPalette) {
     }
     QApplication::setPalette(light);
 }
+
+TEST_F(RulerTest, TheScaleAndTheMarkersScrollSidewaysWithTheText) {
+    // Lines that do not wrap scroll sideways, and the ruler with them.
+    edit->SetMode(edModeAppOnly);
+    edit->SetWordWrap(false);
+    load("{\\rtf1\\ansi\\pard\\li720\\tx1440 Indented\\tab paragraph with a line much longer "
+         "than the window is wide, so that it runs on past the right edge and further on.\\par}");
+    caretInto(QStringLiteral("Indented"));
+    const int left = hotSpot(riLeft);
+    const int firstTab = ruler->Tabs().front()->Left();
+    engine().EM_SETSCROLLPOS({60, 0});
+    QApplication::processEvents();
+    ASSERT_EQ(engine().EM_GETSCROLLPOS().x, 60);
+    EXPECT_EQ(ruler->HostRect().left, edit->GetEditRect().left - 60);
+    EXPECT_EQ(hotSpot(riLeft), left - 60);
+    EXPECT_EQ(ruler->Tabs().front()->Left(), firstTab - 60);
+    // Drags measure from where the text is.
+    dragMarker(riLeft, 24);
+    EXPECT_EQ(indents().left, 36 + 18);
+    const int x = ruler->HostRect().left + 100;
+    press({x, 8}, Qt::RightButton);
+    release({x, 8}, Qt::RightButton);
+    EXPECT_EQ(tabEntries(), (std::vector<int32_t>{1440, 1500}));
+}
