@@ -83,6 +83,8 @@ TTovraCustomRichEdit::TTovraCustomRichEdit(QWidget* parent) : TTovraBaseCustomRi
 }
 
 TTovraCustomRichEdit::~TTovraCustomRichEdit() {
+    // The ruler goes first: it still talks to a whole editor while it is destroyed.
+    delete FRuler.data();
     // The window goes while this editor still hears its last notifications.
     if (HandleAllocated()) {
         CloseOleObjects();
@@ -133,6 +135,7 @@ void TTovraCustomRichEdit::CreateWnd() {
     applyAlignment();
     connectScrollEvents();
     SetEditRect();
+    SetRulerPosition();
     FRecreateInProcess = false;
 }
 
@@ -185,6 +188,11 @@ void TTovraCustomRichEdit::applyAlignment() {
 void TTovraCustomRichEdit::connectScrollEvents() {
     // OnVScroll and OnHScroll follow a person's use of the scroll bars, after the bar moved.
     auto* window = EngineWindow();
+    // The ruler's scale moves with text scrolled sideways, however it was scrolled.
+    connect(window->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) {
+        if (FRuler)
+            FRuler->SetHostRect(VisibleEditRect());
+    });
     connect(window->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
         QMetaObject::invokeMethod(
             this,
@@ -213,6 +221,7 @@ void TTovraCustomRichEdit::ApplyWindowStyle() {
 
 void TTovraCustomRichEdit::WindowResized() {
     SetEditRect();
+    SetRulerPosition();
 }
 
 // ---- Virtual steps ----

@@ -3,6 +3,7 @@
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraBaseCustomRichEdit.h"
 #include "editor/TTovraConversion.h"
+#include "editor/TTovraCustomRTFRuler.h"
 #include "editor/TTovraParaAttributes.h"
 #include "editor/TTovraRichPageMargins.h"
 #include "editor/TTovraTextAttributes.h"
@@ -109,6 +110,42 @@ public:
     int32_t PrinterPageWidth() const { return FPrinterPageWidth; }
     // The engine's format rectangle (all 0 without a window).
     richedit::RECT GetEditRect();
+    // The format rectangle where its text lies in the window: moved left by the text's
+    // horizontal scroll. The ruler measures from it.
+    richedit::RECT VisibleEditRect();
+
+    // ---- The ruler ----
+    // Whether a ruler lies over the top of the text area; switching re-creates the window so
+    // that the text moves below the ruler or back up.
+    bool ShowRuler() const { return FShowRuler; }
+    void SetShowRuler(bool value);
+    // The ruler while one is shown (none without a registered ruler class).
+    TTovraCustomRTFRuler* Ruler() const { return FRuler.data(); }
+    void SetRuler(TTovraCustomRTFRuler* value) { FRuler = value; }
+    // The ruler's events, read from and written into the ruler; without a ruler a read gives
+    // none and a write is dropped.
+    TTovraRTFRulerEvent OnRulerTabCreate() const;
+    void SetOnRulerTabCreate(TTovraRTFRulerEvent value);
+    TTovraRTFRulerEvent OnRulerTabChange() const;
+    void SetOnRulerTabChange(TTovraRTFRulerEvent value);
+    TTovraRTFRulerEvent OnRulerTabDestroy() const;
+    void SetOnRulerTabDestroy(TTovraRTFRulerEvent value);
+    TTovraRTFRulerEvent OnRulerFirstIdentChange() const;
+    void SetOnRulerFirstIdentChange(TTovraRTFRulerEvent value);
+    TTovraRTFRulerEvent OnRulerLeftIdentChange() const;
+    void SetOnRulerLeftIdentChange(TTovraRTFRulerEvent value);
+    TTovraRTFRulerEvent OnRulerRightIdentChange() const;
+    void SetOnRulerRightIdentChange(TTovraRTFRulerEvent value);
+    // Where the ruler goes, in the editor's coordinates: the left, top and right edges of the
+    // text area (the engine window's client area). Untouched without a ruler.
+    void GetRulerPosition(richedit::RECT& Rect);
+    // Moves the ruler to GetRulerPosition, keeping its height.
+    void SetRulerPosition();
+    // Gives the ruler the page margins in points (printer-support mode) or none.
+    void UpdateRulerMargins();
+    // The class of ruler ShowRuler creates; the ruler components register theirs.
+    using TTovraRulerFactory = TTovraCustomRTFRuler* (*)(TTovraCustomRichEdit* aOwner);
+    static void RegisterRulerClass(TTovraRulerFactory factory);
     // Prints the whole document as one job titled Caption (or the file name of Title).
     virtual void Print(const QString& Caption);
     // Formats the page that starts at LastChar for the printer (or, without one, for a page of
@@ -339,4 +376,7 @@ private:
     TNotifyEvent FOnCustomize;
     TNotifyEvent FOnDlgInit;
     TNotifyEvent FOnDlgAfterShow;
+    QPointer<TTovraCustomRTFRuler> FRuler;
+    bool FShowRuler = false;
+    bool FInRulerPosition = false;
 };

@@ -80,10 +80,6 @@ void TTovraCustomRichEdit::UpdateCombos() {
             QMetaObject::invokeMethod(combo.data(), "UpdateSelection", Qt::DirectConnection);
 }
 
-void TTovraCustomRichEdit::UpdateRulerIndents() {
-    // The ruler follows the selection's paragraph indents once a ruler is hosted.
-}
-
 bool TTovraCustomRichEdit::DoProtectChange(int32_t StartPos, int32_t EndPos) {
     bool allow = FDefaultProtect;
     if (FOnProtectChange)

@@ -13,8 +13,13 @@ void TTovraCustomRichEdit::SetMeasurement(TTovraUnits value) {
     if (value == FMeasurement)
         return;
     FMeasurement = value;
+    // The ruler takes the unit first: the margins' change notice passes it values in the new
+    // unit.
+    if (FRuler)
+        FRuler->SetMeasurement(value);
     FPageMargins->SetUnits(value);
     FPageRect->SetUnits(value);
+    UpdateRulerIndents();
 }
 
 void TTovraCustomRichEdit::SetMode(TTovraRichEditMode value) {
@@ -22,11 +27,14 @@ void TTovraCustomRichEdit::SetMode(TTovraRichEditMode value) {
         return;
     FRichEditMode = value;
     ReadPrinterPage(FPrinterPageWidth, *FPageMargins);
+    if (FRuler)
+        FRuler->SetMode(value == edModeAppOnly ? rmWithoutMargins : rmWithMargins);
     // The column is at once the paper's width less the margins, as it will be printed.
     if (parentWidget())
         PageMarginsChanged();
     else
         SetEditRect();
+    UpdateRulerMargins();
 }
 
 void TTovraCustomRichEdit::ReadPrinterPage(int32_t& W, TTovraRichPageMargins& M) {
@@ -74,6 +82,7 @@ void TTovraCustomRichEdit::PageMarginsChanged() {
     // Without a printer the column stays the 672 pixels ReadPrinterPage gave it.
     if (FRichEditMode == edModePrinterSupport && !PrinterAvailable()) {
         SetEditRect();
+        UpdateRulerMargins();
         return;
     }
     FPrinterPageWidth =
@@ -88,10 +97,21 @@ void TTovraCustomRichEdit::PageMarginsChanged() {
                             UnitsToTwips(FPageMargins->Units(),
                                          FPageMargins->Left() + FPageMargins->Right()));
     SetEditRect();
+    UpdateRulerMargins();
 }
 
 richedit::RECT TTovraCustomRichEdit::GetEditRect() {
     return HandleAllocated() ? Engine()->EM_GETRECT() : richedit::RECT{};
+}
+
+richedit::RECT TTovraCustomRichEdit::VisibleEditRect() {
+    richedit::RECT r = GetEditRect();
+    if (HandleAllocated()) {
+        const int32_t scrolled = Engine()->EM_GETSCROLLPOS().x;
+        r.left -= scrolled;
+        r.right -= scrolled;
+    }
+    return r;
 }
 
 void TTovraCustomRichEdit::SetEditRect() {
@@ -100,8 +120,9 @@ void TTovraCustomRichEdit::SetEditRect() {
     const QSize client = EngineWindow()->viewport()->size();
     richedit::RECT r;
     r.bottom = client.height() + 1;
-    r.top = 2;
-    r.left = 1 + UnitsToPixels(FMeasurement, FPageMargins->Left());
+    // The ruler covers the top of the text area: the text starts below it.
+    r.top = FRuler ? FRuler->height() + 2 : 2;
+    r.left = (FRuler ? 5 : 1) + UnitsToPixels(FMeasurement, FPageMargins->Left());
     if (FRichEditMode == edModePrinterSupport)
         r.right = r.left + FPrinterPageWidth;
     else
@@ -114,6 +135,10 @@ void TTovraCustomRichEdit::SetEditRect() {
         Engine()->EM_SETTARGETDEVICE(
             nullptr,
             FRichEditMode == edModePrinterSupport && FPrinterTextTwips > 1 ? FPrinterTextTwips : 0);
+    if (FRuler) {
+        FRuler->SetHostRect(VisibleEditRect());
+        UpdateRulerIndents();
+    }
 }
 
 bool TTovraCustomRichEdit::PagePropertiesDialog() {

@@ -12,6 +12,7 @@
 #include "framework/TApplication.h"
 #include "framework/TovraException.h"
 #include "printing/TTovraRichfrmPrintPreview.h"
+#include "ruler/TTovraRTFRuler.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -52,6 +53,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
         TApplication::SetMainForm(this);
     RegisterPrintPreview();
     RegisterParagraphDialogs();
+    RegisterRuler();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));
@@ -64,6 +66,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     FTovraRichEdit->SetFont(editorFont);
     FTovraRichEdit->SetHideScrollBars(false);
     FTovraRichEdit->SetScrollBars(ssBoth);
+    FTovraRichEdit->SetShowRuler(true);
     FTovraRichEdit->SetOnChange([this](QObject*) { TovraRichEditChange(); });
     FTovraRichEdit->SetOnSelectionChange([this](QObject*) { TovraRichEditSelectionChange(); });
     FTovraRichEdit->SetOnDropFile([this](QObject*, const QString& name, bool& accept) {
@@ -265,6 +268,7 @@ void TfrmTovraRichDialogForm::OnViewClick(QAction*) {
     FToolbar->setVisible(FvwToolbar->isChecked());
     FFormatBar->setVisible(FvwFormatBar->isChecked());
     statusBar()->setVisible(FvwStatusBar->isChecked());
+    FTovraRichEdit->SetShowRuler(FvwRuler->isChecked());
 }
 
 QMenu* TfrmTovraRichDialogForm::createPopupMenu() {
@@ -273,5 +277,6 @@ QMenu* TfrmTovraRichDialogForm::createPopupMenu() {
     menu->addAction(FvwToolbar);
     menu->addAction(FvwFormatBar);
     menu->addAction(FvwStatusBar);
+    menu->addAction(FvwRuler);
     return menu;
 }

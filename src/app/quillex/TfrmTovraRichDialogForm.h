@@ -62,6 +62,7 @@ public:
     QAction* MeasurementItem(int index) const { return FMeasurementItems[index]; }
     QAction* PrinterSupportItem() const { return FmnuPrinterSupport; }
     QAction* AppOnlyItem() const { return FmnuAppOnly; }
+    QAction* RulerItem() const { return FvwRuler; }
     QToolBar* Toolbar() const { return FToolbar; }
     QToolBar* FormatBar() const { return FFormatBar; }
     TActionList* alToolbar() const { return FalToolbar; }
@@ -126,6 +127,7 @@ private:
     QAction* FvwToolbar = nullptr;
     QAction* FvwFormatBar = nullptr;
     QAction* FvwStatusBar = nullptr;
+    QAction* FvwRuler = nullptr;
     QToolBar* FToolbar = nullptr;
     QToolBar* FFormatBar = nullptr;
     QToolButton* FColorButton = nullptr;

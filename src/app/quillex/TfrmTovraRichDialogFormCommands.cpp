@@ -297,6 +297,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
     FvwToolbar = viewItem(QStringLiteral("Toolbar"));
     FvwFormatBar = viewItem(QStringLiteral("Format Bar"));
     FvwStatusBar = viewItem(QStringLiteral("Status Bar"));
+    FvwRuler = viewItem(QStringLiteral("Ruler"));
     view->addSeparator();
     FvwWordWrap = view->addAction(QStringLiteral("WordWrap"));
     FvwWordWrap->setCheckable(true);

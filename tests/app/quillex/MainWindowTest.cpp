@@ -483,3 +483,35 @@ TEST_F(MainWindowTest, OpeningADocumentWithUnreadablePartsSaysSoWithoutStopping)
     start({sound});
     EXPECT_EQ(form->findChild<QMessageBox*>(u"UnreadableContent"_qs), nullptr);
 }
+
+TEST_F(MainWindowTest, TheRulerItemShowsAndHidesTheRulerOverTheText) {
+    start();
+    QStringList view = menuTexts(form->Menu(u"View"_qs));
+    ASSERT_GE(view.size(), 4);
+    EXPECT_EQ(view.mid(0, 4),
+              (QStringList{u"Toolbar"_qs, u"Format Bar"_qs, u"Status Bar"_qs, u"Ruler"_qs}));
+    EXPECT_TRUE(form->RulerItem()->isChecked());
+    ASSERT_TRUE(edit()->ShowRuler());
+    TTovraCustomRTFRuler* ruler = edit()->Ruler();
+    ASSERT_NE(ruler, nullptr) << "the program registers its ruler";
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_EQ(ruler->mapTo(form.get(), QPoint(0, 0)),
+              edit()->EngineWindow()->viewport()->mapTo(form.get(), QPoint(0, 0)));
+    EXPECT_EQ(edit()->GetEditRect().top, ruler->height() + 2);
+    EXPECT_EQ(ruler->Mode(), rmWithMargins);
+
+    form->MeasurementItem(1)->trigger();
+    EXPECT_EQ(ruler->Measurement(), unInches);
+    form->AppOnlyItem()->trigger();
+    EXPECT_EQ(ruler->Mode(), rmWithoutMargins);
+
+    form->RulerItem()->trigger();
+    EXPECT_FALSE(form->RulerItem()->isChecked());
+    EXPECT_FALSE(edit()->ShowRuler());
+    EXPECT_EQ(edit()->Ruler(), nullptr);
+    EXPECT_EQ(edit()->GetEditRect().top, 2);
+    form->RulerItem()->trigger();
+    ASSERT_NE(edit()->Ruler(), nullptr);
+    EXPECT_EQ(edit()->Ruler()->Measurement(), unInches) << "a new ruler takes the editor's unit";
+    EXPECT_EQ(edit()->Ruler()->Mode(), rmWithoutMargins);
+}
