@@ -13,11 +13,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,32 +46,13 @@ QPixmap justifyPicture(int index, qreal ratio) {
     return picture;
 }
 
-// The justify list's items: the picture of the item's index, then its text 22 pixels from the
-// item's left edge, in the list's selection colours.
-class TJustifyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect,
-                          option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(option.rect.topLeft() + QPoint(2, 1 + (option.rect.height() - 18) / 2),
-                            justifyPicture(index.row(), ratio));
-        painter->setPen(
-            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect text = option.rect.adjusted(22, 0, 0, 0);
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                          index.data().toString());
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += 22;
-        size.setHeight(std::max(size.height(), 18));
-        return size;
-    }
-};
+// The picture of a justify item at every scaling the desktop may use.
+QIcon justifyIcon(int index) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 1.5, 2.0, 3.0})
+        icon.addPixmap(justifyPicture(index, ratio));
+    return icon;
+}
 
 TUpDownEdit* upDown(QWidget* owner, const char* name, int maximum) {
     auto* edit = new TUpDownEdit(owner);
@@ -118,7 +99,7 @@ TTovraRichfrmParagraph::TTovraRichfrmParagraph(QWidget* aOwner) : QDialog(aOwner
 
     cbxJustify = new QComboBox(this);
     cbxJustify->setObjectName(QStringLiteral("cbxJustify"));
-    cbxJustify->setItemDelegate(new TJustifyDelegate(cbxJustify));
+    cbxJustify->setIconSize(QSize(16, 16));
     cbxHeading = new QComboBox(this);
     cbxHeading->setObjectName(QStringLiteral("cbxHeading"));
     cbxHeading->addItem(QStringLiteral("Normal text"));
@@ -224,7 +205,10 @@ TTovraRichfrmParagraph::TTovraRichfrmParagraph(QWidget* aOwner) : QDialog(aOwner
 
 void TTovraRichfrmParagraph::FormCreate() {
     setWindowTitle(LoadStr(sidParagraphCaption));
-    cbxJustify->addItems(LoadStr(sidParaJustifyItems).split(u','));
+    // Each alignment with its picture, in the closed box and in the list.
+    const QStringList justify = LoadStr(sidParaJustifyItems).split(u',');
+    for (int i = 0; i < justify.size(); ++i)
+        cbxJustify->addItem(justifyIcon(std::min(i, 3)), justify[i]);
     cbxIndent->addItems(LoadStr(sidParaIndentItems).split(u','));
     cbxLineSpacing->addItems(LoadStr(sidParaLineSpacingItems).split(u','));
     cbxJustify->setCurrentIndex(0);
