@@ -164,8 +164,17 @@ public:
     // Shows the print preview; true when the person chose to print from it. The preview window
     // lives with the printing components, which register it here.
     bool PreviewDialog();
-    using TTovraPreviewDialogRunner = bool (*)(TTovraCustomRichEdit* aRichEdit);
+    // A dialog of a layer above the editor, run on this editor.
+    using TTovraEditorDialogRunner = bool (*)(TTovraCustomRichEdit* aRichEdit);
+    using TTovraPreviewDialogRunner = TTovraEditorDialogRunner;
     static void RegisterPreviewDialog(TTovraPreviewDialogRunner runner);
+    // The date and time dialog (true when it inserted a line) and the statistics window. Their
+    // dialogs live in a layer above the editor and make themselves known here; without them
+    // these do nothing and answer false.
+    bool InsertDateTimeDialog();
+    void StatisticsDialog();
+    static void RegisterInsertDateTimeDialog(TTovraEditorDialogRunner runner);
+    static void RegisterStatisticsDialog(TTovraEditorDialogRunner runner);
 
     // ---- Dialogs ----
     // Where the editor's dialogs are placed.

@@ -156,7 +156,26 @@ bool TTovraCustomRichEdit::PagePropertiesDialog() {
 
 namespace {
 TTovraCustomRichEdit::TTovraPreviewDialogRunner gPreviewRunner = nullptr;
+TTovraCustomRichEdit::TTovraEditorDialogRunner gDateTimeRunner = nullptr;
+TTovraCustomRichEdit::TTovraEditorDialogRunner gStatisticsRunner = nullptr;
 } // namespace
+
+void TTovraCustomRichEdit::RegisterInsertDateTimeDialog(TTovraEditorDialogRunner runner) {
+    gDateTimeRunner = runner;
+}
+
+void TTovraCustomRichEdit::RegisterStatisticsDialog(TTovraEditorDialogRunner runner) {
+    gStatisticsRunner = runner;
+}
+
+bool TTovraCustomRichEdit::InsertDateTimeDialog() {
+    return gDateTimeRunner && gDateTimeRunner(this);
+}
+
+void TTovraCustomRichEdit::StatisticsDialog() {
+    if (gStatisticsRunner)
+        gStatisticsRunner(this);
+}
 
 void TTovraCustomRichEdit::RegisterPreviewDialog(TTovraPreviewDialogRunner runner) {
     gPreviewRunner = runner;

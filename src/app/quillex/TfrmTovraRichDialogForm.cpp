@@ -2,6 +2,7 @@
 
 #include "ProgramIcons.h"
 #include "actions/TTovraRichEditFileActions.h"
+#include "dialogs/TTovraRTFStatisticsDlg.h"
 #include "dialogs/TTovraRichfrmParagraph.h"
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
@@ -53,6 +54,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
         TApplication::SetMainForm(this);
     RegisterPrintPreview();
     RegisterParagraphDialogs();
+    RegisterInsertDialogs();
     RegisterRuler();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor

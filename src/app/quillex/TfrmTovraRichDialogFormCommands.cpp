@@ -9,6 +9,7 @@
 #include "actions/TTovraRichEditFileActions.h"
 #include "actions/TTovraRichEditFind.h"
 #include "actions/TTovraRichEditFormatActions.h"
+#include "actions/TTovraRichEditInsertActions.h"
 #include "actions/TTovraRichEditPrint.h"
 #include "editor/TTovraRichEdit.h"
 #include "framework/TActionList.h"
@@ -182,6 +183,10 @@ void TfrmTovraRichDialogForm::buildActions() {
     actTabs =
         setUp(new TTovraRichEditBaseEditAction(list), "actTabs", s("Tabstops..."), QString(), -1);
     actTabs->SetOnExecute([this](QObject* sender) { actTabsExecute(sender); });
+    actInsertDateTime = setUp(new TTovraRichEditInsertDateTime(list), "actInsertDateTime",
+                              s("Date and Time..."), s("Date and Time..."), 26);
+    actStatistics = setUp(new TTovraRichEditStatistics(list), "actStatistics", s("Statistics..."),
+                          s("Statistics..."), -1);
 
     // The checked states show on check buttons.
     for (TAction* a :
@@ -222,6 +227,8 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FToolbar->addSeparator();
     FToolbar->addAction(actUndo);
     FToolbar->addAction(actRedo);
+    FToolbar->addSeparator();
+    FToolbar->addAction(actInsertDateTime);
 
     // The format bar sits on a row of its own below the tool bar.
     addToolBarBreak();
@@ -326,6 +333,11 @@ void TfrmTovraRichDialogForm::buildMenus() {
         modes->addAction(a);
     }
     connect(modes, &QActionGroup::triggered, this, [this](QAction* a) { ModeClick(a); });
+    view->addSeparator();
+    view->addAction(actStatistics);
+
+    QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
+    insert->addAction(actInsertDateTime);
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
     // The bullet action under a caption of its own: a menu entry that mirrors it.

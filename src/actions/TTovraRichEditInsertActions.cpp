@@ -1,0 +1,32 @@
+#include "actions/TTovraRichEditInsertActions.h"
+
+#include "editor/TTovraCustomRichEdit.h"
+#include "resources/TovraStrings.h"
+
+TTovraRichEditInsertDateTime::TTovraRichEditInsertDateTime(QObject* parent)
+    : TTovraRichEditBaseEditAction(parent) {
+    CaptionFromTable(sidActionInsertDateTime);
+}
+
+void TTovraRichEditInsertDateTime::ExecuteTarget(QObject* Target) {
+    // The standard execution first: it tells OnAllowExecute, which cannot stop the dialog.
+    TTovraRichEditBaseEditAction::ExecuteTarget(Target);
+    if (auto* editor = GetControl(Target); editor && editor->InsertDateTimeDialog())
+        DoAfterExecute();
+}
+
+TTovraRichEditStatistics::TTovraRichEditStatistics(QObject* parent) : TTovraRichEditAction(parent) {
+    CaptionFromTable(sidActionStatistics);
+}
+
+bool TTovraRichEditStatistics::CanExecute(QObject* Target) {
+    return GetControl(Target) != nullptr;
+}
+
+void TTovraRichEditStatistics::ExecuteTarget(QObject* Target) {
+    TTovraRichEditAction::ExecuteTarget(Target);
+    if (auto* editor = GetControl(Target)) {
+        editor->StatisticsDialog();
+        DoAfterExecute();
+    }
+}

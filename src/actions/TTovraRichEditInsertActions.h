@@ -1,0 +1,23 @@
+#pragma once
+
+#include "actions/TTovraRichEditAction.h"
+
+// Inserts the current date and time, in a format chosen in the date and time dialog, at the
+// caret.
+class TTovraRichEditInsertDateTime : public TTovraRichEditBaseEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditInsertDateTime(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+};
+
+// Shows the statistics of the editor's document; available in a read-only editor too.
+class TTovraRichEditStatistics : public TTovraRichEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditStatistics(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+
+protected:
+    bool CanExecute(QObject* Target) override;
+};
