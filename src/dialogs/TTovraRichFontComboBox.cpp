@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kGlyphWidth = 20;
 constexpr int kGlyphHeight = 12;
+constexpr int kDrawsOwnNameRole = Qt::UserRole + 1;
 
 // Draws an entry: the glyph of its font type, then its name, in its own face while the list is
 // open and DisplayFont is on.
@@ -53,7 +54,8 @@ public:
         const QString name = index.data(Qt::DisplayRole).toString();
         QFont font = FBox->font();
         const uint8_t charSet = uint8_t(tag >> 16);
-        if (FBox->DisplayFont() && FBox->DroppedDown() && charSet != SYMBOL_CHARSET) {
+        if (FBox->DisplayFont() && FBox->DroppedDown() && charSet != SYMBOL_CHARSET &&
+            drawsOwnName(index, name)) {
             font.setFamily(name);
             font.setStyleStrategy(QFont::NoFontMerging);
         }
@@ -77,6 +79,25 @@ public:
     }
 
 private:
+    // Whether the face has a glyph for every letter of its name; a face that cannot write its
+    // name (a font for other scripts) shows it in the box's font. Asked once per entry.
+    static bool drawsOwnName(const QModelIndex& index, const QString& name) {
+        const QVariant known = index.data(kDrawsOwnNameRole);
+        if (known.isValid())
+            return known.toBool();
+        QFont face(name);
+        face.setStyleStrategy(QFont::NoFontMerging);
+        const QFontMetrics fm(face);
+        bool all = true;
+        for (QChar c : name)
+            if (!c.isSpace() && !fm.inFont(c)) {
+                all = false;
+                break;
+            }
+        const_cast<QAbstractItemModel*>(index.model())->setData(index, all, kDrawsOwnNameRole);
+        return all;
+    }
+
     TTovraRichFontComboBox* FBox;
 };
 
@@ -140,10 +161,8 @@ void TTovraRichFontComboBox::FillList() {
         model->appendRow(item);
     }
     const bool blocked = blockSignals(true);
-    QAbstractItemModel* old = this->model();
+    // The box deletes the model it owned before.
     setModel(model);
-    if (old && old->parent() == this)
-        old->deleteLater();
     setCurrentIndex(-1);
     blockSignals(blocked);
 }

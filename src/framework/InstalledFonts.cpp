@@ -100,10 +100,11 @@ QList<TFontFamilyInfo> ScreenFontFamilies() {
         info.Name = name;
         info.FontType = QFontDatabase::isScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
-        if (systems.contains(QFontDatabase::Latin) || systems.isEmpty())
-            info.CharSet = ANSI_CHARSET;
-        else if (systems.contains(QFontDatabase::Symbol))
+        // fontconfig also credits symbol fonts with Latin when they map its letters to symbols.
+        if (systems.contains(QFontDatabase::Symbol))
             info.CharSet = SYMBOL_CHARSET;
+        else if (systems.contains(QFontDatabase::Latin) || systems.isEmpty())
+            info.CharSet = ANSI_CHARSET;
         else
             info.CharSet = uint8_t(std::max(0, charSetOf(systems.first())));
         result.push_back(std::move(info));

@@ -190,7 +190,9 @@ void TFontDialogWindow::Impl::build() {
     top->setColumnStretch(0, 4);
     top->setColumnStretch(1, 3);
     top->setColumnStretch(2, 1);
-    FSize->setMinimumWidth(FSize->fontMetrics().horizontalAdvance(QStringLiteral("0000")) * 3);
+    FFace->SetWidthInChars(32);
+    FStyle->SetWidthInChars(16);
+    FSize->SetWidthInChars(5);
 
     auto* bottom = new QHBoxLayout;
     main->addLayout(bottom);

@@ -66,6 +66,12 @@ TFontList::TFontList(QWidget* parent) : QWidget(parent) {
     FEdit->installEventFilter(this);
 }
 
+QSize TFontList::sizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    return {fm.averageCharWidth() * FWidthInChars + 24,
+            FEdit->sizeHint().height() + 2 + fm.height() * 8};
+}
+
 void TFontList::SetItems(const QList<TFontListItem>& items) {
     FUpdating = true;
     FList->clear();

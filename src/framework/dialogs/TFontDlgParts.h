@@ -37,6 +37,10 @@ class TFontList : public QWidget {
 public:
     explicit TFontList(QWidget* parent);
 
+    // The width the list asks for, in average characters of its font.
+    void SetWidthInChars(int value) { FWidthInChars = value; }
+    QSize sizeHint() const override;
+
     QLineEdit* Edit() const { return FEdit; }
     QListWidget* List() const { return FList; }
     void SetItems(const QList<TFontListItem>& items);
@@ -60,6 +64,7 @@ private:
     QLineEdit* FEdit;
     QListWidget* FList;
     bool FUpdating = false;
+    int FWidthInChars = 16;
 };
 
 // A drop-down list whose items (and the field of the closed list) are drawn by a handler; the
