@@ -161,6 +161,9 @@ bool TTovraRTFFontDialog::Execute() {
     if (!ok)
         return false;
     writeChanges(data);
+    // The bound font boxes show the new font at once, not only at the next caret move.
+    if (FAttributeType != atDefaultText)
+        FRichEdit->UpdateCombos();
     return true;
 }
 

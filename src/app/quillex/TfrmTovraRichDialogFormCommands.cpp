@@ -21,6 +21,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -241,12 +242,13 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FTovraRichFontComboBox1->SetRichEditControl(FTovraRichEdit);
     FTovraRichFontComboBox1->setToolTip(QStringLiteral("Font"));
     FFormatBar->addWidget(FTovraRichFontComboBox1);
-    auto spacer = [this] {
-        auto* label = new QWidget(FFormatBar);
+    auto spacer = [this](const char* name) {
+        auto* label = new QLabel(FFormatBar);
+        label->setObjectName(QString::fromLatin1(name));
         label->setFixedWidth(6);
         FFormatBar->addWidget(label);
     };
-    spacer();
+    spacer("lblFontSpacer");
     Ffsc = new TTovraRichFontSizeComboBox(FFormatBar);
     Ffsc->setObjectName(QStringLiteral("fsc"));
     Ffsc->setFixedWidth(62);
@@ -255,7 +257,7 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     Ffsc->SetRichEditControl(FTovraRichEdit);
     Ffsc->setToolTip(QStringLiteral("Font Size"));
     FFormatBar->addWidget(Ffsc);
-    spacer();
+    spacer("lblSizeSpacer");
     FFormatBar->addAction(actTextUnderline);
     FFormatBar->addAction(actTextItalic);
     FFormatBar->addAction(actTextBold);
