@@ -15,13 +15,13 @@ public:
     void SetDropDownWidth(int value);
     // Whether the drop-down list is open.
     bool DroppedDown() const { return FDroppedDown; }
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void showPopup() override;
-    void hidePopup() override;
     // Whether the box shows its frame now: always unless flat, else while it is in use.
     bool ShowsFrame() const;
 
