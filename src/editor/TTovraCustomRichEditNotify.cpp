@@ -73,11 +73,11 @@ void TTovraCustomRichEdit::DoSelectionChange() {
 
 void TTovraCustomRichEdit::UpdateCombos() {
     // Each registered combo box whose window exists refreshes itself from the selection through
-    // its UpdateSelection slot, in registration order.
+    // its UpdateFromEditor slot, in registration order.
     const std::vector<QPointer<QComboBox>> combos = FCombos;
     for (const QPointer<QComboBox>& combo : combos)
         if (combo && combo->testAttribute(Qt::WA_WState_Created))
-            QMetaObject::invokeMethod(combo.data(), "UpdateSelection", Qt::DirectConnection);
+            QMetaObject::invokeMethod(combo.data(), "UpdateFromEditor", Qt::DirectConnection);
 }
 
 bool TTovraCustomRichEdit::DoProtectChange(int32_t StartPos, int32_t EndPos) {

@@ -1,6 +1,7 @@
 #include "editor/TTovraTextAttributes.h"
 
 #include "editor/TTovraCustomRichEdit.h"
+#include "editor/TTovraRTFFontDialog.h"
 #include "editor/TovraUnits.h"
 #include "engine/api/RichEditRecords.h"
 #include "engine/surface/RichEditEngine.h"
@@ -497,6 +498,23 @@ void TTovraTextAttributes::SetStyle(TFontStyles value) {
     setAttributes(cf);
 }
 
+void TTovraTextAttributes::ChangeStyle(TFontStyles Which, TFontStyles Value) {
+    const std::pair<TFontStyle, uint32_t> bits[] = {{fsBold, CFM_BOLD},
+                                                    {fsItalic, CFM_ITALIC},
+                                                    {fsUnderline, CFM_UNDERLINE},
+                                                    {fsStrikeOut, CFM_STRIKEOUT}};
+    CHARFORMAT2W cf = emptyFormat();
+    for (const auto& [style, bit] : bits) {
+        if (!Which.contains(style))
+            continue;
+        cf.dwMask |= bit;
+        if (Value.contains(style))
+            cf.dwEffects |= bit; // each of these effects has the value of its mask bit
+    }
+    if (cf.dwMask != 0)
+        setAttributes(cf);
+}
+
 int32_t TTovraTextAttributes::Height() const {
     return -MulDiv(Size(), ScreenMetrics::LogPixelsY(), 72);
 }
@@ -537,4 +555,11 @@ void TTovraTextAttributes::SetUnderlineType(TTovraUnderlineType value) {
     if (value != utNone)
         cf.dwEffects = CFE_UNDERLINE;
     setAttributes(cf);
+}
+
+bool TTovraTextAttributes::TextAttributesDialog() {
+    TTovraRTFFontDialog dialog(FRichEdit);
+    dialog.SetRichEdit(FRichEdit);
+    dialog.SetAttributeType(FType);
+    return dialog.Execute();
 }

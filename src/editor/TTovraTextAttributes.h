@@ -125,6 +125,9 @@ public:
     TFontStyles Style() const;
     // Sets the styles in value and removes the others.
     void SetStyle(TFontStyles value);
+    // Sets or removes only the styles in Which, as Value says, in one write; the other styles
+    // keep their values (also where they differ over the text).
+    void ChangeStyle(TFontStyles Which, TFontStyles Value);
     // The character height in screen pixels, negative (as font dialogs take it).
     int32_t Height() const;
     // Either sign is taken as a character height in screen pixels.
@@ -132,6 +135,9 @@ public:
     // Underline codes without a value of their own read as the nearest kind.
     TTovraUnderlineType UnderlineType() const;
     void SetUnderlineType(TTovraUnderlineType value);
+
+    // Edits these attributes in the font dialog; true when the person confirmed it.
+    bool TextAttributesDialog();
 
 private:
     int32_t version() const;

@@ -42,6 +42,9 @@ class TTovraRichEditTextBold;
 class TTovraRichEditTextItalic;
 class TTovraRichEditTextSubscript;
 class TTovraRichEditTextSuperscript;
+class TTovraRichEditTextAttributes;
+class TTovraRichFontComboBox;
+class TTovraRichFontSizeComboBox;
 class TTovraRichEditTextUnderline;
 class TTovraRichEditUndo;
 class TTovraRichEditUnindent;
@@ -71,6 +74,9 @@ public:
     TImageList* ImageList() const { return FImageList; }
     TOwnerDrawMenu* mnuColors() const { return FmnuColors; }
     QToolButton* ColorButton() const { return FColorButton; }
+    // The format bar's font name and size boxes.
+    TTovraRichFontComboBox* TovraRichFontComboBox1() const { return FTovraRichFontComboBox1; }
+    TTovraRichFontSizeComboBox* fsc() const { return Ffsc; }
     // An action of alToolbar by its name ("actNew", "actTextBold" ...), or none.
     TAction* Action(const QString& name) const;
     // A top-level menu by its title without the accelerator ("File", "Edit" ...), or none.
@@ -133,6 +139,8 @@ private:
     QToolBar* FToolbar = nullptr;
     QToolBar* FFormatBar = nullptr;
     QToolButton* FColorButton = nullptr;
+    TTovraRichFontComboBox* FTovraRichFontComboBox1 = nullptr;
+    TTovraRichFontSizeComboBox* Ffsc = nullptr;
     TImageList* FImageList = nullptr;
     TActionList* FalToolbar = nullptr;
     TOwnerDrawMenu* FmnuColors = nullptr;
@@ -157,6 +165,7 @@ private:
     TTovraRichEditTextUnderline* actTextUnderline = nullptr;
     TTovraRichEditTextSubscript* actTextSubscript = nullptr;
     TTovraRichEditTextSuperscript* actTextSuperscript = nullptr;
+    TTovraRichEditTextAttributes* actTextAttributes = nullptr;
     TTovraRichEditParaAlign* actParaAlign1 = nullptr;
     TTovraRichEditParaAlign* actParaAlign2 = nullptr;
     TTovraRichEditParaAlign* actParaAlign3 = nullptr;

@@ -11,6 +11,9 @@
 #include "actions/TTovraRichEditFormatActions.h"
 #include "actions/TTovraRichEditInsertActions.h"
 #include "actions/TTovraRichEditPrint.h"
+#include "actions/TTovraRichEditTextAttributes.h"
+#include "dialogs/TTovraRichFontComboBox.h"
+#include "dialogs/TTovraRichFontSizeComboBox.h"
 #include "editor/TTovraRichEdit.h"
 #include "framework/TActionList.h"
 #include "framework/TImageList.h"
@@ -19,6 +22,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
@@ -141,6 +145,8 @@ void TfrmTovraRichDialogForm::buildActions() {
                     QKeySequence(Qt::CTRL | Qt::Key_Z));
     actRedo = setUp(new TTovraRichEditRedo(list), "actRedo", s("Redo"), s("Redo"), 9,
                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+    actTextAttributes = setUp(new TTovraRichEditTextAttributes(list), "actTextAttributes",
+                              s("Font..."), s("Font..."), 23);
     actTextBold = setUp(new TTovraRichEditTextBold(list), "actTextBold", s("Bold"), s("Bold"), 10);
     actTextItalic =
         setUp(new TTovraRichEditTextItalic(list), "actTextItalic", s("Italic"), s("Italic"), 11);
@@ -236,6 +242,34 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FFormatBar->setObjectName(QStringLiteral("FormatBar"));
     FFormatBar->setMovable(false);
     FFormatBar->setIconSize(QSize(16, 16));
+    // The font name and size boxes, bound to the editor: they follow the caret and set the
+    // selection's font.
+    FTovraRichFontComboBox1 = new TTovraRichFontComboBox(FFormatBar);
+    FTovraRichFontComboBox1->setObjectName(QStringLiteral("TovraRichFontComboBox1"));
+    FTovraRichFontComboBox1->setFixedWidth(145);
+    FTovraRichFontComboBox1->SetFlat(true);
+    FTovraRichFontComboBox1->SetDropDownWidth(200);
+    FTovraRichFontComboBox1->SetFontName(QStringLiteral("Segoe UI"));
+    FTovraRichFontComboBox1->SetDisplayFont(true);
+    FTovraRichFontComboBox1->SetRichEditControl(FTovraRichEdit);
+    FTovraRichFontComboBox1->setToolTip(QStringLiteral("Font"));
+    FFormatBar->addWidget(FTovraRichFontComboBox1);
+    auto spacer = [this](const char* name) {
+        auto* label = new QLabel(FFormatBar);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFixedWidth(6);
+        FFormatBar->addWidget(label);
+    };
+    spacer("lblFontSpacer");
+    Ffsc = new TTovraRichFontSizeComboBox(FFormatBar);
+    Ffsc->setObjectName(QStringLiteral("fsc"));
+    Ffsc->setFixedWidth(62);
+    Ffsc->SetFlat(true);
+    Ffsc->SetFontName(QStringLiteral("Segoe UI"));
+    Ffsc->SetRichEditControl(FTovraRichEdit);
+    Ffsc->setToolTip(QStringLiteral("Font Size"));
+    FFormatBar->addWidget(Ffsc);
+    spacer("lblSizeSpacer");
     FFormatBar->addAction(actTextUnderline);
     FFormatBar->addAction(actTextItalic);
     FFormatBar->addAction(actTextBold);
@@ -246,6 +280,8 @@ void TfrmTovraRichDialogForm::buildToolbars() {
     FColorButton->setPopupMode(QToolButton::InstantPopup);
     FColorButton->setAutoRaise(true);
     FFormatBar->addWidget(FColorButton);
+    FFormatBar->addSeparator();
+    FFormatBar->addAction(actTextAttributes);
     FFormatBar->addSeparator();
     FFormatBar->addAction(actParaAlign1);
     FFormatBar->addAction(actParaAlign2);
@@ -340,6 +376,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
     insert->addAction(actInsertDateTime);
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
+    format->addAction(actTextAttributes);
     // The bullet action under a caption of its own: a menu entry that mirrors it.
     QAction* bulletStyle = format->addAction(QStringLiteral("Bullet style"));
     bulletStyle->setObjectName(QStringLiteral("mnuBulletStyle"));

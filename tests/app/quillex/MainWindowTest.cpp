@@ -1,6 +1,9 @@
 #include "TfrmAboutBox.h"
 #include "TfrmTovraRichDialogForm.h"
 
+#include "dialogs/TTovraRichFontComboBox.h"
+#include "dialogs/TTovraRichFontSizeComboBox.h"
+
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
 #include "editor/TTovraRichEditWindow.h"
@@ -9,6 +12,7 @@
 #include "framework/TAction.h"
 #include "framework/TOwnerDrawMenu.h"
 #include "framework/dialogs/TColorDialog.h"
+#include "framework/dialogs/TFontDlg.h"
 #include "framework/dialogs/TPageSetupDlg.h"
 
 #include <QAction>
@@ -237,11 +241,26 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
               (QStringList{u"actNew"_qs, u"actLoad"_qs, u"actSave"_qs, u"-"_qs, u"actPrint"_qs,
                            u"actPreview"_qs, u"-"_qs, u"actFind"_qs, u"-"_qs, u"actCut"_qs,
                            u"actCopy"_qs, u"actPaste"_qs, u"-"_qs, u"actUndo"_qs, u"actRedo"_qs}));
-    EXPECT_EQ(toolbarNames(form->FormatBar()),
-              (QStringList{u"actTextUnderline"_qs, u"actTextItalic"_qs, u"actTextBold"_qs,
-                           u"ColorButton"_qs, u"-"_qs, u"actParaAlign1"_qs, u"actParaAlign2"_qs,
-                           u"actParaAlign3"_qs, u"-"_qs, u"actNumbering2"_qs, u"actNumbering1"_qs,
-                           u"-"_qs, u"actUnindent"_qs, u"actIndent"_qs}));
+    EXPECT_EQ(toolbarNames(form->FormatBar()), (QStringList{u"TovraRichFontComboBox1"_qs,
+                                                            u"lblFontSpacer"_qs,
+                                                            u"fsc"_qs,
+                                                            u"lblSizeSpacer"_qs,
+                                                            u"actTextUnderline"_qs,
+                                                            u"actTextItalic"_qs,
+                                                            u"actTextBold"_qs,
+                                                            u"ColorButton"_qs,
+                                                            u"-"_qs,
+                                                            u"actTextAttributes"_qs,
+                                                            u"-"_qs,
+                                                            u"actParaAlign1"_qs,
+                                                            u"actParaAlign2"_qs,
+                                                            u"actParaAlign3"_qs,
+                                                            u"-"_qs,
+                                                            u"actNumbering2"_qs,
+                                                            u"actNumbering1"_qs,
+                                                            u"-"_qs,
+                                                            u"actUnindent"_qs,
+                                                            u"actIndent"_qs}));
     EXPECT_LT(form->Toolbar()->geometry().bottom(), form->FormatBar()->geometry().top())
         << "the format bar sits below the tool bar";
 
@@ -278,7 +297,7 @@ TEST_F(MainWindowTest, TheBoldButtonAndTheBulletItemFollowTheSelection) {
     EXPECT_TRUE(bold->isChecked());
 
     // "Bullet style" in the Format menu and the bullet button are one command.
-    QAction* bulletItem = form->Menu(u"Format"_qs)->actions().first();
+    QAction* bulletItem = form->Menu(u"Format"_qs)->actions().value(1);
     EXPECT_EQ(bulletItem->text(), u"Bullet style"_qs);
     EXPECT_FALSE(bulletItem->isChecked());
     bulletItem->trigger();
@@ -294,6 +313,64 @@ TEST_F(MainWindowTest, TheBoldButtonAndTheBulletItemFollowTheSelection) {
     idle();
     EXPECT_FALSE(bold->isEnabled());
     EXPECT_FALSE(bulletItem->isEnabled());
+}
+
+// The font name and size boxes show the caret's font (a font this machine lacks by the
+// document's name), nothing for a mixed selection, and set the selection's font; Format >
+// Font... edits the selection in the font dialog.
+TEST_F(MainWindowTest, TheFontBoxesFollowTheCaretAndFormatFontOpensTheDialog) {
+    const QString path = writeFile(dir, u"f.rtf"_qs,
+                                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 "
+                                   "Calibri;}}\\f0\\fs24 serif \\f1\\fs32 calibri\\par}");
+    start({path});
+    TTovraRichFontComboBox* names = form->TovraRichFontComboBox1();
+    TTovraRichFontSizeComboBox* sizes = form->fsc();
+    edit()->SetSelRange(2, 2);
+    EXPECT_EQ(names->FontName(), u"Liberation Serif"_qs);
+    EXPECT_EQ(sizes->currentText(), u"12"_qs);
+    edit()->SetSelRange(8, 8);
+    EXPECT_EQ(names->FontName(), u"Calibri"_qs);
+    EXPECT_EQ(names->currentIndex(), -1) << "not installed, shown by its own name";
+    EXPECT_EQ(sizes->currentText(), u"16"_qs);
+    edit()->SetSelRange(0, 13);
+    EXPECT_EQ(names->FontName(), QString());
+    EXPECT_EQ(sizes->currentText(), QString());
+
+    // A name chosen in the box goes to the whole selection.
+    const int dejaVu = names->findText(u"DejaVu Sans"_qs);
+    ASSERT_GE(dejaVu, 0);
+    names->setCurrentIndex(dejaVu);
+    emit names->activated(dejaVu);
+    EXPECT_EQ(edit()->SelAttributes().Name(), u"DejaVu Sans"_qs);
+    // Digits typed wait for Enter; Escape returns to the selection's size.
+    edit()->SetSelRange(0, 5);
+    sizes->lineEdit()->selectAll();
+    QTest::keyClicks(sizes->lineEdit(), u"20"_qs);
+    EXPECT_EQ(edit()->SelAttributes().Size(), 12);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(edit()->SelAttributes().Size(), 20);
+    sizes->lineEdit()->selectAll();
+    QTest::keyClicks(sizes->lineEdit(), u"9"_qs);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(sizes->currentText(), u"20"_qs);
+    EXPECT_EQ(edit()->SelAttributes().Size(), 20);
+
+    // Format > Font... opens the dialog on the selection.
+    edit()->setFocus();
+    idle();
+    QAction* fontItem = form->Menu(u"Format"_qs)->actions().first();
+    EXPECT_EQ(fontItem->text(), u"Font..."_qs);
+    QString shownFace;
+    ScopedChooseFontHook hook([&](TChooseFont& data) {
+        shownFace = data.LogFont.lfFaceName;
+        data.LogFont.lfFaceName = u"Liberation Mono"_qs;
+        return true;
+    });
+    fontItem->trigger();
+    EXPECT_EQ(shownFace, u"DejaVu Sans"_qs);
+    EXPECT_EQ(edit()->SelAttributes().Name(), u"Liberation Mono"_qs);
+    idle();
+    EXPECT_EQ(names->FontName(), u"Liberation Mono"_qs);
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsAndAltLettersTypeNothing) {

@@ -3,6 +3,8 @@
 #include "engine/layout/QtTextMeasurer.h"
 #include "engine/model/PictureObject.h"
 
+#include <QFontDatabase>
+
 #include <gtest/gtest.h>
 
 using namespace richedit;
@@ -372,6 +374,33 @@ TEST(QtTextMeasurer, AdvancesScaleWithTheHeightAlone) {
     }
     const FontExtents e = qt.extents(small);
     EXPECT_NEAR(e.ascent + e.descent, 240 * 1.15, 240 * 0.1);
+}
+
+// A document's font that this machine lacks is measured with the metric-compatible face
+// fontconfig substitutes for it, so lines break where they broke on the machine that wrote it.
+TEST(QtTextMeasurer, MissingFontsMeasureAsTheirMetricCompatibleSubstitutes) {
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"Arial", u"Liberation Sans"},    {u"Times New Roman", u"Liberation Serif"},
+        {u"Courier New", u"Liberation Mono"}, {u"Calibri", u"Carlito"},
+        {u"Cambria", u"Caladea"}};
+    QtTextMeasurer qt;
+    for (const auto& [name, twin] : pairs) {
+        const QString missing = QString::fromUtf16(name);
+        const QString installed = QString::fromUtf16(twin);
+        SCOPED_TRACE(missing.toStdString());
+        if (QFontDatabase::hasFamily(missing) || !QFontDatabase::hasFamily(installed))
+            continue; // the font itself is installed, or its substitute is not
+        model::CharFormat document;
+        document.face = missing;
+        document.height = 240;
+        model::CharFormat substitute = document;
+        substitute.face = installed;
+        std::vector<qreal> a, b;
+        qt.advances(document, u"Lines break where they broke before.", a);
+        qt.advances(substitute, u"Lines break where they broke before.", b);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(qt.designFont(document).familyName(), installed);
+    }
 }
 
 TEST(QtTextMeasurer, FormatsChangeTheMeasure) {
