@@ -31,8 +31,10 @@ QFont drawingFont(const CharFormat& format, qreal pixels) {
     return layoutFont(format, std::max(1, int(std::lround(pixels))));
 }
 
-// Shaped words kept per font and size; past this many they are forgotten and shaped anew.
+// Shaped words kept per font and size, and the fonts and sizes they are kept for (each zoom
+// of a window brings new sizes); past these all are forgotten and shaped anew.
 constexpr qsizetype kShapedWordLimit = 4096;
+constexpr qsizetype kShapedFontLimit = 64;
 
 bool needsGlyph(QChar c) {
     const QChar::Category cat = c.category();
@@ -123,8 +125,10 @@ QRawFont Painter::rawFont(const CharFormat& format, qreal pixels) {
 
 const Painter::ShapedWord& Painter::shapedWord(QPainter& painter, const CharFormat& format,
                                                const QString& word, qreal pixels) {
-    QHash<QString, ShapedWord>& words =
-        shaped_[SizedFont{fontKey(format), qint64(std::llround(pixels * 1000))}];
+    SizedFont key{fontKey(format), qint64(std::llround(pixels * 1000))};
+    if (shaped_.size() >= kShapedFontLimit && !shaped_.contains(key))
+        shaped_.clear();
+    QHash<QString, ShapedWord>& words = shaped_[std::move(key)];
     auto it = words.constFind(word);
     if (it != words.constEnd())
         return it.value();
