@@ -1,6 +1,7 @@
 #include "app/convert/ConvertTool.h"
 
 #include "engine/model/Paragraph.h"
+#include "engine/rtf/RtfPageSettings.h"
 #include "engine/surface/DeviceContext.h"
 #include "engine/surface/RichEditEngine.h"
 
@@ -114,6 +115,9 @@ QString formatName(FileFormat format) {
                                      : QStringLiteral("plain text");
 }
 
+// The largest paper taken from a document: 200 inches, the largest page PDF readers show.
+constexpr int kLargestPaper = 200 * 1440;
+
 // PDF pages are drawn at this resolution: one device unit per twip.
 constexpr int kPdfResolution = 1440;
 
@@ -158,10 +162,11 @@ QString ConvertTool::helpText() {
         "                               and line breaks included; the paragraph ends\n"
         "                               (the line ends of a text file) are not counted\n"
         "                 Without OUTPUT only the counts are printed.\n"
-        "  --page SIZE    the page size of PDF and page images: letter (the default)\n"
-        "                 or a4\n"
+        "  --page SIZE    the page size of PDF and page images: letter or a4\n"
+        "                 (default: the document's own paper, else letter)\n"
         "  --margins INCHES\n"
-        "                 the margin on every side of the page, in inches (default 1)\n"
+        "                 the margin on every side of the page, in inches (default:\n"
+        "                 the document's own margins, else 1)\n"
         "  --png DIR      also draw every page as a PNG image into the folder DIR\n"
         "                 (created when missing), named page-001.png, page-002.png, ...;\n"
         "                 OUTPUT may then be left out\n"
@@ -185,7 +190,10 @@ QString ConvertTool::helpText() {
         "\n"
         "PDF and page images show the document as it prints: the text is laid out at\n"
         "the width between the margins and broken into pages between lines, with\n"
-        "the same line and page breaks at every resolution.\n"
+        "the same line and page breaks at every resolution. A Rich Text Format\n"
+        "document's own paper size, orientation and margins (those of its first\n"
+        "section) are used for what --page and --margins do not set; margins that\n"
+        "leave no room for text are replaced by 1 inch, with a note.\n"
         "\n"
         "Exit status:\n"
         "  0  success\n"
@@ -334,10 +342,51 @@ static model::CharPos formatPage(RichEditEngine& engine, DeviceContext& dc, cons
     range.hdc = &dc;
     range.hdcTarget = &dc;
     range.rcPage = {0, 0, setup.widthTwips, setup.heightTwips};
-    range.rc = {setup.marginTwips, setup.marginTwips, setup.widthTwips - setup.marginTwips,
-                setup.heightTwips - setup.marginTwips};
+    range.rc = {setup.marginLeft, setup.marginTop, setup.widthTwips - setup.marginRight,
+                setup.heightTwips - setup.marginBottom};
     range.chrg = {at.v, -1};
     return model::CharPos(engine.EM_FORMATRANGE(true, &range));
+}
+
+void ConvertTool::takeDocumentPage(const RichEditEngine& engine, PageSetup& setup, bool pageSet,
+                                   bool marginsSet) {
+    const rtf::PageSettings page = rtf::pageSettings(engine.document().kept().format);
+    PageSetup wanted = setup;
+    if (!pageSet && page.hasPaper()) {
+        const auto [width, height] = page.paper(setup.widthTwips, setup.heightTwips);
+        if (width <= kLargestPaper && height <= kLargestPaper) {
+            wanted.widthTwips = width;
+            wanted.heightTwips = height;
+        } else {
+            notice("the document's paper is larger than a PDF page can be; Letter is used");
+        }
+    }
+    if (!marginsSet) {
+        wanted.marginLeft = page.marginLeft.value_or(setup.marginLeft);
+        wanted.marginRight = page.marginRight.value_or(setup.marginRight);
+        wanted.marginTop = page.marginTop.value_or(setup.marginTop);
+        wanted.marginBottom = page.marginBottom.value_or(setup.marginBottom);
+    }
+    if (wanted.leavesRoom()) {
+        setup = wanted;
+        return;
+    }
+    if (!marginsSet) {
+        PageSetup own = wanted;
+        own.marginLeft = setup.marginLeft;
+        own.marginRight = setup.marginRight;
+        own.marginTop = setup.marginTop;
+        own.marginBottom = setup.marginBottom;
+        if (own.leavesRoom()) {
+            notice("the document's margins leave no room for text on its page; margins of 1 "
+                   "inch are used");
+            setup = own;
+            return;
+        }
+    }
+    // Only the document's paper can be too small here: --page and --margins were checked
+    // against each other.
+    notice("the document's paper is too small for the margins; Letter is used");
 }
 
 int ConvertTool::savePdf(RichEditEngine& engine, const QString& path, const PageSetup& setup) {
@@ -439,7 +488,9 @@ int ConvertTool::run(const QStringList& arguments) {
     if (files.size() == 1 && !wantStats && !wantPages)
         return fail(UsageError, "no OUTPUT file given" + tryHelp);
     PageSetup setup;
-    if (parser.isSet(page)) {
+    const bool pageSet = parser.isSet(page);
+    const bool marginsSet = parser.isSet(margins);
+    if (pageSet) {
         const QString name = parser.value(page).toLower();
         if (name == u"a4") {
             setup.widthTwips = 11906; // 210 by 297 mm
@@ -449,14 +500,19 @@ int ConvertTool::run(const QStringList& arguments) {
                                         " (known: letter, a4)" + tryHelp);
         }
     }
-    if (parser.isSet(margins)) {
+    if (marginsSet) {
         bool ok = false;
         const double inches = parser.value(margins).toDouble(&ok);
-        const int twips = ok ? int(std::lround(inches * 1440)) : -1;
-        if (!ok || inches < 0 || 2 * twips >= std::min(setup.widthTwips, setup.heightTwips) - 720)
+        const int twips = ok && inches >= 0 && inches < 100 ? int(std::lround(inches * 1440)) : -1;
+        PageSetup withMargins = setup;
+        withMargins.marginLeft = withMargins.marginRight = twips;
+        withMargins.marginTop = withMargins.marginBottom = twips;
+        // Without --page the paper is the document's, known only once it is read: the margins
+        // are checked against Letter here and against the document's paper below.
+        if (twips < 0 || !withMargins.leavesRoom())
             return fail(UsageError, "--margins needs inches that leave room on the page, not " +
                                         quoted(parser.value(margins)) + tryHelp);
-        setup.marginTwips = twips;
+        setup = withMargins;
     }
     if (parser.isSet(dpi)) {
         bool ok = false;
@@ -504,6 +560,8 @@ int ConvertTool::run(const QStringList& arguments) {
     RichEditEngine engine;
     if (const int rc = load(engine, input, inFormat); rc != Success)
         return rc;
+    if (outFormat == FileFormat::Pdf || wantPages)
+        takeDocumentPage(engine, setup, pageSet, marginsSet);
     if (!output.isEmpty()) {
         const int rc = outFormat == FileFormat::Pdf ? savePdf(engine, output, setup)
                                                     : save(engine, output, outFormat);

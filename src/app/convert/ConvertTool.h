@@ -13,15 +13,24 @@ namespace quillex {
 // The document formats the converter knows by name.
 enum class FileFormat { Unknown, Text, Rtf, Pdf };
 
-// Counts of a document as --stats prints them.
 // How pages are laid out for PDF and page images.
 struct PageSetup {
     int widthTwips = 12240; // Letter: 8.5 by 11 inches
     int heightTwips = 15840;
-    int marginTwips = 1440;
+    int marginLeft = 1440; // twips
+    int marginRight = 1440;
+    int marginTop = 1440;
+    int marginBottom = 1440;
     int imageDpi = 150;
+
+    // Whether the margins leave more than half an inch for text each way.
+    bool leavesRoom() const {
+        return widthTwips - marginLeft - marginRight > 720 &&
+               heightTwips - marginTop - marginBottom > 720;
+    }
 };
 
+// Counts of a document as --stats prints them.
 struct DocumentStats {
     qint64 paragraphs = 0; // paragraphs holding something other than white space
     qint64 words = 0;      // runs of characters that are not white space
@@ -60,6 +69,10 @@ private:
     void notice(const QString& message);
     int load(richedit::RichEditEngine& engine, const QString& path, FileFormat format);
     int save(richedit::RichEditEngine& engine, const QString& path, FileFormat format);
+    // Takes the page size and margins the loaded document asks for into setup, except those
+    // the command line set.
+    void takeDocumentPage(const richedit::RichEditEngine& engine, PageSetup& setup, bool pageSet,
+                          bool marginsSet);
     int savePdf(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup);
     int savePages(richedit::RichEditEngine& engine, const QString& folder, const PageSetup& setup);
 

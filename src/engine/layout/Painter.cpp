@@ -31,6 +31,11 @@ QFont drawingFont(const CharFormat& format, qreal pixels) {
     return layoutFont(format, std::max(1, int(std::lround(pixels))));
 }
 
+// Shaped words kept per font and size, and the fonts and sizes they are kept for (each zoom
+// of a window brings new sizes); past these all are forgotten and shaped anew.
+constexpr qsizetype kShapedWordLimit = 4096;
+constexpr qsizetype kShapedFontLimit = 64;
+
 bool needsGlyph(QChar c) {
     const QChar::Category cat = c.category();
     return cat != QChar::Other_Control && cat != QChar::Other_Format;
@@ -107,20 +112,64 @@ struct Piece {
 } // namespace
 
 QRawFont Painter::rawFont(const CharFormat& format, qreal pixels) {
-    const QFont font = drawingFont(format, 100);
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(font.family())
-                            .arg(font.weight())
-                            .arg(font.italic())
-                            .arg(pixels, 0, 'f', 3);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end())
+    SizedFont key{fontKey(format), qint64(std::llround(pixels * 1000))};
+    auto it = fonts_.constFind(key);
+    if (it != fonts_.constEnd())
         return it.value();
-    QRawFont raw = QRawFont::fromFont(font);
+    QRawFont raw = QRawFont::fromFont(drawingFont(format, 100));
     if (raw.isValid())
         raw.setPixelSize(pixels);
-    fonts_.insert(key, raw);
+    fonts_.insert(std::move(key), raw);
     return raw;
+}
+
+const Painter::ShapedWord& Painter::shapedWord(QPainter& painter, const CharFormat& format,
+                                               const QString& word, qreal pixels) {
+    SizedFont key{fontKey(format), qint64(std::llround(pixels * 1000))};
+    if (shaped_.size() >= kShapedFontLimit && !shaped_.contains(key))
+        shaped_.clear();
+    QHash<QString, ShapedWord>& words = shaped_[std::move(key)];
+    auto it = words.constFind(word);
+    if (it != words.constEnd())
+        return it.value();
+    if (words.size() >= kShapedWordLimit)
+        words.clear();
+    ShapedWord shaped;
+    QFont font = drawingFont(format, pixels);
+    QPaintDevice* device = painter.device();
+    const qreal dpi = device ? device->logicalDpiY() : 96;
+    font.setPointSizeF(std::max<qreal>(0.1, pixels * 72.0 / dpi));
+    QTextLayout layout(word, font, device);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+        shaped.ascent = line.ascent();
+        for (QGlyphRun run : layout.glyphRuns()) {
+            const QList<quint32> ids = run.glyphIndexes();
+            const QList<QPointF> pos = run.positions();
+            QList<quint32> keep;
+            QList<QPointF> keepPos;
+            for (qsizetype g = 0; g < ids.size() && g < pos.size(); ++g) {
+                if (ids[g] != 0) {
+                    keep.push_back(ids[g]);
+                    keepPos.push_back(pos[g]);
+                } else {
+                    shaped.boxes.push_back(pos[g].x());
+                }
+            }
+            if (keep.isEmpty())
+                continue;
+            run.setGlyphIndexes(keep);
+            run.setPositions(keepPos);
+            shaped.runs.push_back(run);
+        }
+    }
+    return words.insert(word, std::move(shaped)).value();
 }
 
 void Painter::paint(QPainter& painter, const PaintOptions& o) {
@@ -225,91 +274,71 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         return o.textColor;
     };
 
-    // Draws characters at given device x positions.
+    // Draws characters at given device x positions. Words the font lacks a glyph for are
+    // shaped by Qt with its fallback fonts and drawn from their first character's position;
+    // characters no font has show as empty boxes.
     auto drawChars = [&](const CharFormat& f, const QString& chars, const std::vector<qreal>& xs,
                          qreal y, qreal pixels, const QColor& colour) {
         if (chars.isEmpty() || pixels <= 0.2)
             return;
-        QRawFont raw = rawFont(f, pixels);
-        bool ok = raw.isValid();
+        const QRawFont raw = rawFont(f, pixels);
         QList<quint32> glyphs;
-        if (ok) {
+        if (raw.isValid())
             glyphs = raw.glyphIndexesForString(chars);
-            ok = glyphs.size() == chars.size();
-            for (qsizetype i = 0; ok && i < glyphs.size(); ++i)
-                if (glyphs[i] == 0 && needsGlyph(chars[i]))
-                    ok = false;
-        }
-        if (ok) {
-            QList<quint32> shown;
-            QList<QPointF> positions;
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                if (!needsGlyph(chars[i]) || chars[i] == u' ')
-                    continue;
-                shown.push_back(glyphs[i]);
-                positions.push_back(QPointF(xs[size_t(i)], y));
+        // Without one glyph per unit the characters cannot be matched with glyphs: all of
+        // the text is then shaped.
+        const bool matched = raw.isValid() && glyphs.size() == chars.size();
+        QList<quint32> shown;
+        QList<QPointF> positions;
+        shown.reserve(chars.size());
+        positions.reserve(chars.size());
+        std::vector<std::pair<qsizetype, qsizetype>> lacking; // words to shape
+        qsizetype i = 0;
+        while (i < chars.size()) {
+            if (chars[i] == u' ') {
+                ++i;
+                continue;
             }
-            if (shown.isEmpty())
-                return;
+            qsizetype j = i;
+            bool lacks = !matched;
+            while (j < chars.size() && chars[j] != u' ') {
+                lacks = lacks || (glyphs[j] == 0 && needsGlyph(chars[j]));
+                ++j;
+            }
+            if (lacks) {
+                lacking.push_back({i, j});
+            } else {
+                for (qsizetype k = i; k < j; ++k) {
+                    if (!needsGlyph(chars[k]))
+                        continue;
+                    shown.push_back(glyphs[k]);
+                    positions.push_back(QPointF(xs[size_t(k)], y));
+                }
+            }
+            i = j;
+        }
+        painter.setPen(colour);
+        if (!shown.isEmpty()) {
             QGlyphRun run;
             run.setRawFont(raw);
             run.setGlyphIndexes(shown);
             run.setPositions(positions);
-            painter.setPen(colour);
             painter.drawGlyphRun(QPointF(0, 0), run);
-            return;
         }
-        // Text the font lacks glyphs for: Qt's own shaping with its fallback fonts, word by word
-        // at the layout's positions; characters no font has show as empty boxes.
-        QFont font = drawingFont(f, pixels);
-        QPaintDevice* device = painter.device();
-        const qreal dpi = device ? device->logicalDpiY() : 96;
-        font.setPointSizeF(std::max<qreal>(0.1, pixels * 72.0 / dpi));
-        painter.setPen(colour);
-        qsizetype i = 0;
-        while (i < chars.size()) {
-            while (i < chars.size() && chars[i] == u' ')
-                ++i;
-            qsizetype j = i;
-            while (j < chars.size() && chars[j] != u' ')
-                ++j;
-            if (j > i) {
-                QTextLayout shaped(chars.mid(i, j - i), font, device);
-                QTextOption option;
-                option.setUseDesignMetrics(true);
-                option.setWrapMode(QTextOption::NoWrap);
-                shaped.setTextOption(option);
-                shaped.beginLayout();
-                QTextLine tl = shaped.createLine();
-                shaped.endLayout();
-                if (tl.isValid()) {
-                    const QPointF at(xs[size_t(i)], y - tl.ascent());
-                    for (QGlyphRun run : shaped.glyphRuns()) {
-                        QList<quint32> ids = run.glyphIndexes();
-                        QList<QPointF> pos = run.positions();
-                        QList<quint32> keep;
-                        QList<QPointF> keepPos;
-                        for (qsizetype g = 0; g < ids.size() && g < pos.size(); ++g) {
-                            if (ids[g] != 0) {
-                                keep.push_back(ids[g]);
-                                keepPos.push_back(pos[g]);
-                                continue;
-                            }
-                            const qreal w = pixels * 0.55;
-                            painter.setBrush(Qt::NoBrush);
-                            painter.setPen(QPen(colour, std::max<qreal>(pixels / 20, 0.5)));
-                            painter.drawRect(QRectF(at.x() + pos[g].x() + w * 0.1, y - pixels * 0.7,
-                                                    w * 0.8, pixels * 0.7));
-                        }
-                        run.setGlyphIndexes(keep);
-                        run.setPositions(keepPos);
-                        painter.setPen(colour);
-                        if (!keep.isEmpty())
-                            painter.drawGlyphRun(at, run);
-                    }
-                }
-            }
-            i = j;
+        for (const auto& [from, to] : lacking) {
+            const ShapedWord& word = shapedWord(painter, f, chars.mid(from, to - from), pixels);
+            const QPointF at(xs[size_t(from)], y - word.ascent);
+            for (const QGlyphRun& run : word.runs)
+                painter.drawGlyphRun(at, run);
+            if (word.boxes.isEmpty())
+                continue;
+            const qreal w = pixels * 0.55;
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(colour, std::max<qreal>(pixels / 20, 0.5)));
+            for (const qreal x : word.boxes)
+                painter.drawRect(
+                    QRectF(at.x() + x + w * 0.1, y - pixels * 0.7, w * 0.8, pixels * 0.7));
+            painter.setPen(colour);
         }
     };
 
@@ -408,11 +437,11 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             case LeaderDots: {
                 const qreal step = px * 0.3;
                 const qreal r = std::max<qreal>(px * 0.045, 0.5);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(colour);
+                // One path for the leader: a PDF gets one fill instead of one per dot.
+                QPainterPath dots;
                 for (qreal x = std::ceil(a / step) * step; x < b; x += step)
-                    painter.drawEllipse(QPointF(x, base - r), r, r);
-                painter.setBrush(Qt::NoBrush);
+                    dots.addEllipse(QPointF(x, base - r), r, r);
+                painter.fillPath(dots, colour);
                 break;
             }
             case LeaderDashes:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/layout/DocumentLayout.h"
+#include "engine/layout/QtTextMeasurer.h"
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPointF>
@@ -54,10 +56,29 @@ private:
     void paintLine(QPainter& painter, const PaintOptions& o, model::ParaIndex p,
                    const ParagraphLayout& pl, const LineBox& line, qreal paraTop);
     QRawFont rawFont(const model::CharFormat& format, qreal pixels);
+    // A word the format's font lacks glyphs for, as Qt shapes it with fallback fonts.
+    struct ShapedWord {
+        qreal ascent = 0;
+        QList<QGlyphRun> runs; // positions from the word's top left
+        QList<qreal> boxes;    // x of each character no font has, drawn as an empty box
+    };
+    const ShapedWord& shapedWord(QPainter& painter, const model::CharFormat& format,
+                                 const QString& word, qreal pixels);
+
+    // Fonts and shaped words by the font of a format and the pixel size (in thousandths).
+    struct SizedFont {
+        FontKey font;
+        qint64 milliPixels = 0;
+        friend bool operator==(const SizedFont&, const SizedFont&) = default;
+        friend size_t qHash(const SizedFont& k, size_t seed = 0) {
+            return qHashMulti(seed, k.font, k.milliPixels);
+        }
+    };
 
     const model::Document& doc_;
     const DocumentLayout& layout_;
-    QHash<QString, QRawFont> fonts_;
+    QHash<SizedFont, QRawFont> fonts_;
+    QHash<SizedFont, QHash<QString, ShapedWord>> shaped_;
     // Decoded pictures; an entry counts only while its object lives (an address may be reused).
     struct Picture {
         std::weak_ptr<model::EmbeddedObject> object;

@@ -12,13 +12,24 @@ namespace {
 // once scaled to the text's height.
 constexpr int kShapingPixels = 2048;
 
+// Shaped words kept per font; past this many the font's words are forgotten and shaped anew.
+constexpr qsizetype kShapedWordLimit = 4096;
+
 bool needsGlyph(QChar c) {
     const QChar::Category cat = c.category();
     return cat != QChar::Other_Control && cat != QChar::Other_Format && !c.isLowSurrogate();
 }
 
-// Advances from a shaped line: the distance between neighbouring cursor positions.
-void shapedAdvances(const model::CharFormat& format, const QString& chars, qreal* out) {
+// Whether the unit at i is the second half of a surrogate pair.
+bool lowHalf(const QString& s, qsizetype i) {
+    return i > 0 && s[i].isLowSurrogate() && s[i - 1].isHighSurrogate();
+}
+
+// Advances from a shaped line, in pixels at kShapingPixels: the distance between neighbouring
+// cursor positions. A character's advance belongs to its first unit.
+std::vector<qreal> shapedAdvances(const model::CharFormat& format, const QString& chars) {
+    const int n = int(chars.size());
+    std::vector<qreal> out(size_t(n), 0.0);
     QTextLayout layout(chars, layoutFont(format, kShapingPixels));
     QTextOption option;
     option.setUseDesignMetrics(true);
@@ -28,33 +39,37 @@ void shapedAdvances(const model::CharFormat& format, const QString& chars, qreal
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid())
-        return;
-    const qreal scale = qreal(measuredHeight(format)) / kShapingPixels;
-    const int n = int(chars.size());
+        return out;
     qreal x = line.cursorToX(0);
     for (int i = 0; i < n; ++i) {
         const qreal next = i + 1 < n ? line.cursorToX(i + 1) : line.naturalTextWidth();
-        out[i] = std::abs(next - x) * scale + format.spacing;
+        out[size_t(i)] = std::abs(next - x);
         x = next;
     }
-    // A character's advance belongs to its first unit.
     for (int i = 1; i < n; ++i)
-        if (chars[i].isLowSurrogate() && chars[i - 1].isHighSurrogate()) {
-            out[i - 1] += out[i] - format.spacing;
-            out[i] = 0;
+        if (lowHalf(chars, i)) {
+            out[size_t(i - 1)] += out[size_t(i)];
+            out[size_t(i)] = 0;
         }
+    return out;
 }
 
 } // namespace
 
-QFont layoutFont(const model::CharFormat& format, int pixels) {
+FontKey fontKey(const model::CharFormat& format) {
     int weight = format.weight > 0 ? format.weight : 400;
     if (format.effects & CFE_BOLD)
         weight = std::max(weight, 700);
-    QFont font(format.face.isEmpty() ? QStringLiteral("Arial") : format.face);
+    return {format.face.isEmpty() ? QStringLiteral("Arial") : format.face,
+            std::clamp(weight, 1, 1000), (format.effects & CFE_ITALIC) != 0};
+}
+
+QFont layoutFont(const model::CharFormat& format, int pixels) {
+    const FontKey key = fontKey(format);
+    QFont font(key.family);
     font.setPixelSize(pixels);
-    font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
-    font.setItalic((format.effects & CFE_ITALIC) != 0);
+    font.setWeight(QFont::Weight(key.weight));
+    font.setItalic(key.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
     font.setKerning(false);
@@ -62,17 +77,25 @@ QFont layoutFont(const model::CharFormat& format, int pixels) {
 }
 
 QtTextMeasurer::DesignFont& QtTextMeasurer::entry(const model::CharFormat& format) {
-    const QFont font = layoutFont(format, 1000);
-    const QString key =
-        QStringLiteral("%1|%2|%3").arg(font.family()).arg(font.weight()).arg(font.italic());
+    FontKey key = fontKey(format);
     auto it = fonts_.find(key);
     if (it != fonts_.end())
-        return it.value();
+        return it->second;
     DesignFont f;
-    f.raw = QRawFont::fromFont(font);
+    f.raw = QRawFont::fromFont(layoutFont(format, 1000));
     if (f.raw.isValid())
         f.raw.setPixelSize(f.raw.unitsPerEm());
-    return fonts_.insert(key, std::move(f)).value();
+    return fonts_.emplace(std::move(key), std::move(f)).first->second;
+}
+
+const std::vector<qreal>&
+QtTextMeasurer::shapedWord(DesignFont& font, const model::CharFormat& format, const QString& word) {
+    auto it = font.shaped.constFind(word);
+    if (it != font.shaped.constEnd())
+        return it.value();
+    if (font.shaped.size() >= kShapedWordLimit)
+        font.shaped.clear();
+    return font.shaped.insert(word, shapedAdvances(format, word)).value();
 }
 
 QRawFont QtTextMeasurer::designFont(const model::CharFormat& format) {
@@ -119,13 +142,17 @@ void QtTextMeasurer::advances(const model::CharFormat& format, QStringView text,
         for (qsizetype i = 0; i < unknown.size() && i < measured.size(); ++i)
             font.advance[unknown[i]] = float(measured[i].x());
     }
+    // Units whose character the font has no glyph for.
+    std::vector<bool> missing;
+    const bool noFont = glyphs.isEmpty() || !raw.isValid();
     qsizetype g = 0;
-    bool missing = glyphs.isEmpty() || !raw.isValid();
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const bool pair =
             chars[i].isHighSurrogate() && i + 1 < chars.size() && chars[i + 1].isLowSurrogate();
-        if (g < glyphs.size() && glyphs[g] == 0 && needsGlyph(chars[i]))
-            missing = true;
+        if (g < glyphs.size() && glyphs[g] == 0 && needsGlyph(chars[i])) {
+            missing.resize(size_t(chars.size()), false);
+            missing[size_t(i)] = true;
+        }
         qreal a = g < glyphs.size() ? font.advance[glyphs[g]] * scale : 0.0;
         ++g;
         a += format.spacing;
@@ -133,8 +160,40 @@ void QtTextMeasurer::advances(const model::CharFormat& format, QStringView text,
         if (pair)
             ++i; // the low surrogate keeps 0
     }
-    if (missing)
-        shapedAdvances(format, chars, out.data() + base);
+    const qreal shapedScale = qreal(measuredHeight(format)) / kShapingPixels;
+    if (noFont) {
+        // No font to measure with: the whole text as Qt shapes it.
+        const std::vector<qreal> shaped = shapedAdvances(format, chars);
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            out[base + size_t(i)] =
+                lowHalf(chars, i) ? 0.0 : shaped[size_t(i)] * shapedScale + format.spacing;
+    } else if (!missing.empty()) {
+        // Each word holding a character the font lacks is shaped on its own, with Qt's fallback
+        // fonts; the words the font has keep their measured advances. Words are cut at white
+        // space, where shaping does not join characters.
+        qsizetype i = 0;
+        while (i < chars.size()) {
+            if (chars[i].isSpace()) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            bool lacks = false;
+            while (j < chars.size() && !chars[j].isSpace()) {
+                lacks = lacks || missing[size_t(j)];
+                ++j;
+            }
+            if (lacks) {
+                const std::vector<qreal>& shaped = shapedWord(font, format, chars.mid(i, j - i));
+                for (qsizetype k = i; k < j; ++k) {
+                    out[base + size_t(k)] =
+                        lowHalf(chars, k) ? 0.0
+                                          : shaped[size_t(k - i)] * shapedScale + format.spacing;
+                }
+            }
+            i = j;
+        }
+    }
     if ((format.effects & CFE_SMALLCAPS) && !(format.effects & CFE_ALLCAPS)) {
         // Lower-case letters take the room of their smaller capitals.
         for (qsizetype i = 0; i < text.size(); ++i)

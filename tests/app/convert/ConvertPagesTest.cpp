@@ -29,6 +29,26 @@ QByteArray Lines(int count) {
     return text;
 }
 
+// The size of the first page in points, from its MediaBox.
+QSizeF PdfPageSize(const QByteArray& pdf) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
+            .match(QString::fromLatin1(pdf));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// The leftmost column and the topmost row with ink on an image.
+QPoint FirstInk(const QImage& image) {
+    QPoint first(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first.setX(std::min(first.x(), x));
+                first.setY(std::min(first.y(), y));
+            }
+    return first;
+}
+
 class ConvertPagesTest : public ConvertFolderTest {};
 
 TEST_F(ConvertPagesTest, WritesPdfWithAPageForEveryScreenfulOfText) {
@@ -109,6 +129,104 @@ TEST_F(ConvertPagesTest, PdfAndImagesShowTheSamePages) {
         {QStringLiteral("--png"), folder, QStringLiteral("--dpi"), QStringLiteral("40"), in, pdf});
     ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
     EXPECT_EQ(PdfPages(Read(pdf)), Entries(QStringLiteral("pages")).size());
+}
+
+TEST_F(ConvertPagesTest, TakesThePageFromTheDocumentWhereTheCommandLineLeavesItOpen) {
+    // Pages at 72 dpi, so that a pixel of the images is a point of the PDF. The text starts with
+    // capitals, whose ink begins within a few points of the margins.
+    const QByteArray body = "\\f0\\fs24 LLLL, a line that begins at the margins.\\par}";
+    const QByteArray header = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}";
+    // A4 across (written upright, as some writers do), 1 inch at the sides, 2 cm above and below.
+    const QByteArray a4Across = header +
+                                "\\paperw11906\\paperh16838\\landscape\\margl1440\\margr1440"
+                                "\\margt1134\\margb1134 " +
+                                body;
+    // The same, as its first section says it.
+    const QByteArray a4AcrossSection = header +
+                                       "\\paperw12240\\paperh15840\\sectd\\lndscpsxn\\pgwsxn16838"
+                                       "\\pghsxn11906\\marglsxn1440\\margrsxn1440\\margtsxn1134"
+                                       "\\margbsxn1134 " +
+                                       body;
+    const QSizeF a4Landscape(841.9, 595.3);
+    const QSizeF letter(612, 792);
+    struct TCase {
+        const char* Name;
+        QByteArray Rtf;
+        QStringList Options;
+        QSizeF Points;
+        QPoint Margins; // left and top, points
+    } cases[] = {
+        {"the document's paper, orientation and margins", a4Across, {}, a4Landscape, {72, 57}},
+        {"the first section's", a4AcrossSection, {}, a4Landscape, {72, 57}},
+        {"--page sets the paper", a4Across, {"--page", "letter"}, letter, {72, 57}},
+        {"--margins sets the margins", a4Across, {"--margins", "0.5"}, a4Landscape, {36, 36}},
+        {"both set", a4Across, {"--page", "a4", "--margins", "0.75"}, {595.3, 841.9}, {54, 54}},
+        {"a document that names no page", header + body, {}, letter, {72, 72}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString in = Write(QStringLiteral("in.rtf"), c.Rtf);
+        const QString pdf = PathOf(QStringLiteral("out.pdf"));
+        const QString folder = PathOf(QStringLiteral("pages"));
+        QDir(folder).removeRecursively();
+        QStringList arguments = c.Options;
+        arguments << QStringLiteral("--png") << folder << QStringLiteral("--dpi")
+                  << QStringLiteral("72") << in << pdf;
+        const TRunResult r = RunTool(arguments);
+        ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        const QSizeF points = PdfPageSize(Read(pdf));
+        EXPECT_NEAR(points.width(), c.Points.width(), 0.5);
+        EXPECT_NEAR(points.height(), c.Points.height(), 0.5);
+        const QImage page(folder + u"/page-001.png"_qs);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NEAR(page.width(), c.Points.width(), 1);
+        EXPECT_NEAR(page.height(), c.Points.height(), 1);
+        const QPoint ink = FirstInk(page);
+        EXPECT_GE(ink.x(), c.Margins.x() - 1);
+        EXPECT_LE(ink.x(), c.Margins.x() + 3);
+        EXPECT_GE(ink.y(), c.Margins.y() - 1);
+        EXPECT_LE(ink.y(), c.Margins.y() + 6);
+    }
+}
+
+TEST_F(ConvertPagesTest, ADocumentPageWithoutRoomForTextFallsBackWithANote) {
+    const QByteArray body = "\\f0\\fs24 Text.\\par}";
+    const QByteArray header = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}";
+    struct TCase {
+        const char* Name;
+        QByteArray Page;
+        QStringList Options;
+        QSizeF Points;
+        const char* Note;
+    } cases[] = {
+        {"margins wider than the paper",
+         "\\paperw11906\\paperh16838\\margl6000\\margr6000",
+         {},
+         {595.3, 841.9},
+         "margins of 1 inch are used"},
+        {"paper smaller than the margins given",
+         "\\paperw2000\\paperh2000",
+         {"--margins", "1"},
+         {612, 792},
+         "Letter is used"},
+        {"paper larger than a PDF page",
+         "\\paperw900000\\paperh16838",
+         {},
+         {612, 792},
+         "Letter is used"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString in = Write(QStringLiteral("in.rtf"), header + c.Page + ' ' + body);
+        const QString pdf = PathOf(QStringLiteral("out.pdf"));
+        const TRunResult r = RunTool(QStringList(c.Options) << in << pdf);
+        ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QString::fromLatin1(c.Note))) << r.Err.toStdString();
+        const QSizeF points = PdfPageSize(Read(pdf));
+        EXPECT_NEAR(points.width(), c.Points.width(), 0.5);
+        EXPECT_NEAR(points.height(), c.Points.height(), 0.5);
+    }
 }
 
 // The program starts its own GUI application on the offscreen platform when there is no display.

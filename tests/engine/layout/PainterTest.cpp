@@ -170,6 +170,37 @@ TEST(Painter, HiddenTextIsNotDrawnAndColoursFollowTheFormat) {
     }
 }
 
+TEST(Painter, WordsTheFontLacksAreDrawnWithOtherFontsAndTheRestWithItsOwn) {
+    // Liberation Serif has no snowman: that word comes from a fallback font, and the words
+    // before and after it still show, each where the layout put it.
+    model::Document doc;
+    model::DocumentBuilder b(doc);
+    const model::CharFormatId id = doc.charFormats().intern(withEffects(0));
+    const QString text = u"Hamburg \u2603\u2603\u2603 Hamburg"_qs;
+    b.text(text, id);
+    b.finish(doc.paraFormats().intern({}), id);
+    QtTextMeasurer m;
+    DocumentLayout layout(doc, m, Twips(9360));
+    const qreal scale = 2 * 96.0 / 1440.0;
+    QImage image(900, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintOptions o;
+        o.scale = scale;
+        Painter(doc, layout).paint(painter, o);
+    }
+    const qsizetype words[][2] = {{0, 7}, {8, 11}, {12, text.size()}};
+    for (const auto& [from, to] : words) {
+        SCOPED_TRACE(from);
+        const int x0 = int(layout.positionOfChar(CharPos(int32_t(from))).x.v * scale);
+        const int x1 = int(layout.positionOfChar(CharPos(int32_t(to))).x.v * scale);
+        ASSERT_GT(x1, x0);
+        const QImage part = image.copy(x0, 0, x1 - x0, image.height());
+        EXPECT_GT(countPixels(part, [](QColor c) { return c.lightness() < 128; }), 20);
+    }
+}
+
 TEST(Painter, PaintsOnlyTheLinesInTheClip) {
     model::Document doc;
     model::DocumentBuilder b(doc);

@@ -453,6 +453,30 @@ TEST(QtTextMeasurer, CharactersTheFontLacksComeFromAnotherFont) {
     EXPECT_NEAR(fallback[2], plain[1], 0.5);
 }
 
+TEST(QtTextMeasurer, OnlyTheWordsTheFontLacksAreShapedWithOtherFonts) {
+    // In a stretch of text a word with a character the font lacks is measured as it is alone,
+    // and the words around it keep their own font's measure exactly, however often measured.
+    QtTextMeasurer qt;
+    model::CharFormat liberation;
+    liberation.face = u"Liberation Sans"_qs;
+    liberation.height = 240;
+    liberation.spacing = 10;
+    std::vector<qreal> word, plain;
+    qt.advances(liberation, u"a\u2603b", word);
+    qt.advances(liberation, u"ab ", plain);
+    const std::vector<qreal> expected = {plain[0], plain[1], plain[2], word[0],  word[1],
+                                         word[2],  plain[2], plain[0], plain[1], plain[2],
+                                         word[0],  word[1],  word[2]};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<qreal> mixed;
+        qt.advances(liberation, u"ab a\u2603b ab a\u2603b", mixed);
+        ASSERT_EQ(mixed.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_DOUBLE_EQ(mixed[i], expected[i]) << "character " << i;
+    }
+}
+
 TEST(ParagraphLayout, LineBreaksDoNotDependOnScale) {
     // The same paragraph at ten sizes and widths in proportion breaks into the same lines:
     // nothing in the layout rounds to a device's pixels.
