@@ -3,6 +3,18 @@
 #include "editor/TTovraCustomRichEdit.h"
 #include "resources/TovraStrings.h"
 
+TTovraRichEditInsertChar::TTovraRichEditInsertChar(QObject* parent)
+    : TTovraRichEditBaseEditAction(parent) {
+    CaptionFromTable(sidActionInsertChar);
+}
+
+void TTovraRichEditInsertChar::ExecuteTarget(QObject* Target) {
+    // The standard execution first: it tells OnAllowExecute, which cannot stop the dialog.
+    TTovraRichEditBaseEditAction::ExecuteTarget(Target);
+    if (auto* editor = GetControl(Target); editor && editor->InsertCharDialog())
+        DoAfterExecute();
+}
+
 TTovraRichEditInsertDateTime::TTovraRichEditInsertDateTime(QObject* parent)
     : TTovraRichEditBaseEditAction(parent) {
     CaptionFromTable(sidActionInsertDateTime);

@@ -2,6 +2,14 @@
 
 #include "actions/TTovraRichEditAction.h"
 
+// Inserts characters picked in the character map at the caret.
+class TTovraRichEditInsertChar : public TTovraRichEditBaseEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditInsertChar(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+};
+
 // Inserts the current date and time, in a format chosen in the date and time dialog, at the
 // caret.
 class TTovraRichEditInsertDateTime : public TTovraRichEditBaseEditAction {

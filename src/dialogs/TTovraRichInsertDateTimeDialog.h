@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QStringList>
 
-
 // The date and time dialog component: offers the current date and time in the formats of
 // DateTimeFormats (or the built-in ones) and inserts the chosen line at the bound editor's
 // caret. A component kept between runs starts on the line chosen last.

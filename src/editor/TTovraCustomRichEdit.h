@@ -173,6 +173,9 @@ public:
     // these do nothing and answer false.
     bool InsertDateTimeDialog();
     void StatisticsDialog();
+    // The character map (true when it inserted its text).
+    bool InsertCharDialog();
+    static void RegisterInsertCharDialog(TTovraEditorDialogRunner runner);
     static void RegisterInsertDateTimeDialog(TTovraEditorDialogRunner runner);
     static void RegisterStatisticsDialog(TTovraEditorDialogRunner runner);
 

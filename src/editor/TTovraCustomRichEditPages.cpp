@@ -158,7 +158,16 @@ namespace {
 TTovraCustomRichEdit::TTovraPreviewDialogRunner gPreviewRunner = nullptr;
 TTovraCustomRichEdit::TTovraEditorDialogRunner gDateTimeRunner = nullptr;
 TTovraCustomRichEdit::TTovraEditorDialogRunner gStatisticsRunner = nullptr;
+TTovraCustomRichEdit::TTovraEditorDialogRunner gCharmapRunner = nullptr;
 } // namespace
+
+void TTovraCustomRichEdit::RegisterInsertCharDialog(TTovraEditorDialogRunner runner) {
+    gCharmapRunner = runner;
+}
+
+bool TTovraCustomRichEdit::InsertCharDialog() {
+    return gCharmapRunner && gCharmapRunner(this);
+}
 
 void TTovraCustomRichEdit::RegisterInsertDateTimeDialog(TTovraEditorDialogRunner runner) {
     gDateTimeRunner = runner;

@@ -3,6 +3,7 @@
 #include "ProgramIcons.h"
 #include "actions/TTovraRichEditFileActions.h"
 #include "dialogs/TTovraRTFStatisticsDlg.h"
+#include "dialogs/TTovraRichCharmapDialog.h"
 #include "dialogs/TTovraRichfrmParagraph.h"
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
@@ -55,6 +56,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     RegisterPrintPreview();
     RegisterParagraphDialogs();
     RegisterInsertDialogs();
+    RegisterCharmapDialog();
     RegisterRuler();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor

@@ -23,6 +23,7 @@ class TTovraRichEditCut;
 class TTovraRichEditDelete;
 class TTovraRichEditFind;
 class TTovraRichEditIndent;
+class TTovraRichEditInsertChar;
 class TTovraRichEditInsertDateTime;
 class TTovraRichEditLoad;
 class TTovraRichEditNew;
@@ -181,4 +182,5 @@ private:
     TTovraRichEditBaseEditAction* actTabs = nullptr;
     TTovraRichEditInsertDateTime* actInsertDateTime = nullptr;
     TTovraRichEditStatistics* actStatistics = nullptr;
+    TTovraRichEditInsertChar* actInsertChar = nullptr;
 };

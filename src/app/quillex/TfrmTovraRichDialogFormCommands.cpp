@@ -191,6 +191,8 @@ void TfrmTovraRichDialogForm::buildActions() {
     actTabs->SetOnExecute([this](QObject* sender) { actTabsExecute(sender); });
     actInsertDateTime = setUp(new TTovraRichEditInsertDateTime(list), "actInsertDateTime",
                               s("Date and Time..."), s("Date and Time..."), 26);
+    actInsertChar = setUp(new TTovraRichEditInsertChar(list), "actInsertChar", s("Insert char..."),
+                          s("Insert char..."), -1);
     actStatistics = setUp(new TTovraRichEditStatistics(list), "actStatistics", s("Statistics..."),
                           s("Statistics..."), -1);
 
@@ -374,6 +376,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
 
     QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->addAction(actInsertDateTime);
+    insert->addAction(actInsertChar);
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
     format->addAction(actTextAttributes);
