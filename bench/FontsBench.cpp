@@ -7,8 +7,8 @@
 
 #include "dialogs/TTovraRichFontComboBox.h"
 #include "editor/RichEditModule.h"
-#include "editor/TTovraRichEdit.h"
 #include "editor/TTovraRTFFontDialog.h"
+#include "editor/TTovraRichEdit.h"
 #include "framework/dialogs/TFontDlg.h"
 
 #include <QAbstractItemView>
@@ -75,7 +75,8 @@ void BM_FontBoxDropDown(benchmark::State& state) {
 BENCHMARK(BM_FontBoxDropDown)->Unit(benchmark::kMillisecond);
 
 // Format > Font... on the main window's selection: the attributes read, the dialog built and
-// filled, shown and painted once, then cancelled.
+// filled, shown and painted once, then cancelled. The first opening in the process is measured
+// apart (Iterations(1)), then the later ones.
 void BM_FontDialogOpen(benchmark::State& state) {
     TTovraRichEdit* edit = form().TovraRichEdit();
     ScopedChooseFontHook hook([](TChooseFont& data) {
@@ -92,6 +93,10 @@ void BM_FontDialogOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(dialog.Execute());
     }
 }
+BENCHMARK(BM_FontDialogOpen)
+    ->Name("BM_FontDialogFirstOpen")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontDialogOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -380,8 +380,10 @@ TEST(QtTextMeasurer, AdvancesScaleWithTheHeightAlone) {
 // fontconfig substitutes for it, so lines break where they broke on the machine that wrote it.
 TEST(QtTextMeasurer, MissingFontsMeasureAsTheirMetricCompatibleSubstitutes) {
     const std::pair<const char16_t*, const char16_t*> pairs[] = {
-        {u"Arial", u"Liberation Sans"},    {u"Times New Roman", u"Liberation Serif"},
-        {u"Courier New", u"Liberation Mono"}, {u"Calibri", u"Carlito"},
+        {u"Arial", u"Liberation Sans"},
+        {u"Times New Roman", u"Liberation Serif"},
+        {u"Courier New", u"Liberation Mono"},
+        {u"Calibri", u"Carlito"},
         {u"Cambria", u"Caladea"}};
     QtTextMeasurer qt;
     for (const auto& [name, twin] : pairs) {
