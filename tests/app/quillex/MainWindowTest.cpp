@@ -240,7 +240,8 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
     EXPECT_EQ(toolbarNames(form->Toolbar()),
               (QStringList{u"actNew"_qs, u"actLoad"_qs, u"actSave"_qs, u"-"_qs, u"actPrint"_qs,
                            u"actPreview"_qs, u"-"_qs, u"actFind"_qs, u"-"_qs, u"actCut"_qs,
-                           u"actCopy"_qs, u"actPaste"_qs, u"-"_qs, u"actUndo"_qs, u"actRedo"_qs}));
+                           u"actCopy"_qs, u"actPaste"_qs, u"-"_qs, u"actUndo"_qs, u"actRedo"_qs,
+                           u"-"_qs, u"actInsertDateTime"_qs}));
     EXPECT_EQ(toolbarNames(form->FormatBar()), (QStringList{u"TovraRichFontComboBox1"_qs,
                                                             u"lblFontSpacer"_qs,
                                                             u"fsc"_qs,
@@ -271,6 +272,13 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
     EXPECT_EQ(menuTexts(form->Menu(u"Edit"_qs)),
               (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
                            u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs, u"Replace"_qs}));
+    EXPECT_EQ(menuTexts(form->Menu(u"Insert"_qs)),
+              (QStringList{u"Date and Time..."_qs, u"Insert char..."_qs}));
+    EXPECT_EQ(
+        menuTexts(form->Menu(u"Format"_qs)),
+        (QStringList{u"Font..."_qs, u"Bullet style"_qs, u"Paragraph..."_qs, u"Tabstops..."_qs}));
+    const QStringList view = menuTexts(form->Menu(u"View"_qs));
+    EXPECT_EQ(view.mid(view.size() - 2), (QStringList{u"-"_qs, u"Statistics..."_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"?"_qs)), QStringList{u"&Info"_qs});
     EXPECT_EQ(form->Action(u"actReplace"_qs)->shortcut(), QKeySequence(u"Ctrl+H"_qs));
     EXPECT_EQ(form->Action(u"actRedo"_qs)->shortcut(), QKeySequence(u"Shift+Ctrl+Z"_qs));
