@@ -8,6 +8,7 @@
 #include "TfrmTovraRichDialogForm.h"
 
 #include "actions/TTovraRichEditFind.h"
+#include "dialogs/TTovraRTFStatisticsDlg.h"
 #include "editor/RichEditModule.h"
 #include "editor/TTovraRichEdit.h"
 #include "engine/surface/RichEditEngine.h"
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -188,6 +190,28 @@ void BM_PreviewPages(benchmark::State& state) {
     edit->SetMode(edModeAppOnly);
 }
 BENCHMARK(BM_PreviewPages)->Unit(benchmark::kMillisecond);
+
+// The statistics window's counts on a document of about 10 MB of text (100 000 lines of 100
+// characters) laid out for Letter pages: the words and characters, the lines and the pages.
+void BM_StatisticsCounts(benchmark::State& state) {
+    TTovraRichEdit* edit = form().TovraRichEdit();
+    TPrinter& printer = Printer();
+    printer.SetPrinterIndex(int(printer.Printers().indexOf(TPrinter::PdfPrinterName())));
+    printer.SetPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    edit->SetMode(edModePrinterSupport);
+    const QString text = documentText();
+    edit->SetText(text);
+    for (auto _ : state) {
+        TTovraRTFStatisticsDlg dialog;
+        dialog.ProcessEditor(edit);
+        state.counters["pages"] = dialog.lbPages->text().toDouble();
+        state.counters["lines"] = dialog.lbLines->text().toDouble();
+    }
+    state.counters["characters"] = double(text.size());
+    edit->SetMode(edModeAppOnly);
+}
+BENCHMARK(BM_StatisticsCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

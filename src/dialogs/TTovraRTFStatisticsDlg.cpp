@@ -2,8 +2,10 @@
 
 #include "dialogs/TTovraRichInsertDateTimeDialog.h"
 #include "editor/TTovraCustomRichEdit.h"
+#include "engine/surface/RichEditEngine.h"
 #include "resources/TovraStrings.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -80,16 +83,30 @@ TTovraRTFStatisticsDlg::TTovraRTFStatisticsDlg(QWidget* parent) : QDialog(parent
 }
 
 TTovraRTFStatisticsDlg::TextCounts TTovraRTFStatisticsDlg::CountText(const QString& text) {
+    // Counted by characters, not by UTF-16 units: a surrogate pair is one character. Every kind of
+    // white space (the no-break space and the soft line break too) separates words and counts as
+    // a space; paragraph ends separate words and count as nothing, and a paragraph end right
+    // after another adds no paragraph.
     TextCounts n;
     bool inWord = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    bool afterEnd = true; // the first character has nothing before it
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
-        if (c == u' ' || c == u'\t' || isParagraphEnd(c)) {
+        if (isParagraphEnd(c)) {
             inWord = false;
-            if (!isParagraphEnd(c))
-                ++n.blanks;
-            else if (i == 0 || !isParagraphEnd(text[i - 1]))
+            if (!afterEnd || i == 0)
                 ++n.paragraphs;
+            afterEnd = true;
+            continue;
+        }
+        afterEnd = false;
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        if (QChar::isSpace(code)) {
+            inWord = false;
+            ++n.blanks;
             continue;
         }
         ++n.characters;
@@ -104,6 +121,9 @@ TTovraRTFStatisticsDlg::TextCounts TTovraRTFStatisticsDlg::CountText(const QStri
 void TTovraRTFStatisticsDlg::ProcessEditor(TTovraCustomRichEdit* aValue) {
     if (!aValue)
         return;
+    // Counting a long document takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const QString text = aValue->Text();
     const TextCounts n = CountText(text);
     lbChars2->setText(QString::number(n.characters + n.blanks));
@@ -113,9 +133,12 @@ void TTovraRTFStatisticsDlg::ProcessEditor(TTovraCustomRichEdit* aValue) {
 
     // Lines: the display line of the document's end, the caret taken there and back.
     const int32_t start = aValue->SelStart();
+    const richedit::POINT scrolled = aValue->Engine()->EM_GETSCROLLPOS();
     aValue->SetSelStart(int32_t(text.size()));
     lbLines->setText(QString::number(aValue->CaretPos().y() + 1));
     aValue->SetSelStart(start);
+    // The text stays where the person was looking.
+    aValue->Engine()->EM_SETSCROLLPOS(scrolled);
 
     // Pages: formatted one after another, not drawn.
     QImage canvas(8, 8, QImage::Format_RGB32);

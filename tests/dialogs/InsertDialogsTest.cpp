@@ -4,6 +4,7 @@
 #include "dialogs/TTovraRTFStatisticsDlg.h"
 #include "dialogs/TTovraRichInsertDateTimeDialog.h"
 #include "dialogs/TfrmTovraRichInsertDateTimeDlg.h"
+#include "engine/surface/RichEditEngine.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -97,6 +98,10 @@ TEST(Statistics, CountsOfTheText) {
         {"\nx", 1, 1, 1, 2},         // the first character has nothing before it
         {"ab\r\ncd", 2, 4, 4, 2},    // a carriage return and line feed end one paragraph
         {"ab\rcd\r\rx", 3, 5, 5, 3}, // the editor's own paragraph ends
+        {"end\vnext", 2, 7, 8, 1},   // a soft line break separates words, as a space
+        {"a\xa0"
+         "b",
+         2, 2, 3, 1}, // so does a no-break space
     };
     for (const Case& c : cases) {
         const auto n = TTovraRTFStatisticsDlg::CountText(QString::fromLatin1(c.text));
@@ -105,6 +110,13 @@ TEST(Statistics, CountsOfTheText) {
         EXPECT_EQ(n.characters + n.blanks, c.withSpaces) << c.text;
         EXPECT_EQ(n.paragraphs, c.paragraphs) << c.text;
     }
+    // A character beyond the basic plane is one character; a long paragraph is one paragraph.
+    const auto emoji = TTovraRTFStatisticsDlg::CountText(u"x\U0001F600 y"_qs);
+    EXPECT_EQ(emoji.characters, 3);
+    EXPECT_EQ(emoji.words, 2);
+    const auto longOne = TTovraRTFStatisticsDlg::CountText(u"word "_qs.repeated(5000));
+    EXPECT_EQ(longOne.words, 5000);
+    EXPECT_EQ(longOne.paragraphs, 1);
 }
 
 TEST(Statistics, TheWindowCountsTheEditorsDocumentAndLeavesTheCaretWhereItWas) {
@@ -125,6 +137,17 @@ TEST(Statistics, TheWindowCountsTheEditorsDocumentAndLeavesTheCaretWhereItWas) {
     w.edit->StatisticsDialog();
     EXPECT_EQ(w.edit->SelStart(), 3);
     EXPECT_EQ(w.edit->SelLength(), 0) << "the selection collapses to its start";
+
+    // A long document, looked at from the top with the caret there: the text stays in view.
+    w.edit->SetText(u"line\r"_qs.repeated(300));
+    w.edit->SetSelStart(0);
+    const richedit::POINT before = w.edit->Engine()->EM_GETSCROLLPOS();
+    whenModal<TTovraRTFStatisticsDlg>([](TTovraRTFStatisticsDlg& d) {
+        EXPECT_EQ(d.lbPara->text(), u"301"_qs);
+        d.btnClose->click();
+    });
+    w.edit->StatisticsDialog();
+    EXPECT_EQ(w.edit->Engine()->EM_GETSCROLLPOS().y, before.y);
 }
 
 TEST(Statistics, AnEmptyDocument) {
