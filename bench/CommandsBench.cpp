@@ -202,6 +202,27 @@ void BM_StatisticsCounts(benchmark::State& state) {
     edit->SetMode(edModePrinterSupport);
     const QString text = documentText();
     edit->SetText(text);
+    // The three steps apart, as the window takes them: the text's counts, the lines, the pages.
+    {
+        QElapsedTimer step;
+        step.start();
+        const auto counts = TTovraRTFStatisticsDlg::CountText(edit->Text());
+        benchmark::DoNotOptimize(counts);
+        state.counters["text_ms"] = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        edit->SetSelStart(edit->GetTextLen());
+        benchmark::DoNotOptimize(edit->CaretPos());
+        edit->SetSelStart(0);
+        state.counters["lines_ms"] = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        QImage canvas(8, 8, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        int32_t last = 0;
+        do
+            edit->Preview(painter, false, last);
+        while (last != -1 && last != 0);
+        state.counters["pages_ms"] = double(step.nsecsElapsed()) / 1e6;
+    }
     for (auto _ : state) {
         TTovraRTFStatisticsDlg dialog;
         dialog.ProcessEditor(edit);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -203,11 +204,27 @@ TPrinter& Printer() {
 bool PrinterAvailable() {
     try {
         TPrinter& p = Printer();
-        if (p.Printers().isEmpty() || p.PrinterIndex() < 0)
+        const QString name = p.PrinterName();
+        if (name.isEmpty())
             return false;
         if (p.IsPdfPrinter())
             return true;
-        return listHook() ? true : !QPrinterInfo::printerInfo(p.PrinterName()).isNull();
+        if (listHook())
+            return listHook()().contains(name);
+        // Page loops ask for every page, and each question is a round trip to the print
+        // server: its answer for a printer is taken again only after a second.
+        struct Answer {
+            QString name;
+            bool available = false;
+            QElapsedTimer age;
+        };
+        static Answer last;
+        if (last.name != name || !last.age.isValid() || last.age.hasExpired(1000)) {
+            last.name = name;
+            last.available = !QPrinterInfo::printerInfo(name).isNull();
+            last.age.start();
+        }
+        return last.available;
     } catch (...) {
         return false;
     }
