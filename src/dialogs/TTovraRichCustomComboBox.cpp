@@ -63,3 +63,8 @@ bool TTovraRichCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
         UpdateFromEditor();
     return TTovraRichBaseComboBox::eventFilter(watched, event);
 }
+
+void TTovraRichCustomComboBox::showEvent(QShowEvent* event) {
+    TTovraRichBaseComboBox::showEvent(event);
+    UpdateFromEditor();
+}

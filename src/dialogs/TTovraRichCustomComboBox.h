@@ -29,6 +29,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A box that shows for the first time shows the editor's selection, not its start-up value.
+    void showEvent(QShowEvent* event) override;
     // Gives the editor the focus once a value is applied, if it can take it.
     void FocusEditor();
 

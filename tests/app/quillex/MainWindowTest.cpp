@@ -333,6 +333,9 @@ TEST_F(MainWindowTest, TheFontBoxesFollowTheCaretAndFormatFontOpensTheDialog) {
     start({path});
     TTovraRichFontComboBox* names = form->TovraRichFontComboBox1();
     TTovraRichFontSizeComboBox* sizes = form->fsc();
+    // Before any move of the caret the boxes show its font, not their start-up values.
+    EXPECT_EQ(names->FontName(), u"Liberation Serif"_qs);
+    EXPECT_EQ(sizes->currentText(), u"12"_qs);
     edit()->SetSelRange(2, 2);
     EXPECT_EQ(names->FontName(), u"Liberation Serif"_qs);
     EXPECT_EQ(sizes->currentText(), u"12"_qs);
