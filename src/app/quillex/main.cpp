@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovra Quillex"));
+    // The desktop ties the windows to the installed entry: its name and icon in task bars.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tovra.Quillex"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLEX_VERSION));
     RichEditModule::Init();
     TfrmTovraRichDialogForm form;
