@@ -13,7 +13,8 @@ for f in bin/quillex bin/quillex-convert \
     share/metainfo/org.tovra.Quillex.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.tovra.Quillex.svg \
     share/icons/hicolor/48x48/apps/org.tovra.Quillex.png \
-    share/icons/hicolor/256x256/apps/org.tovra.Quillex.png; do
+    share/icons/hicolor/256x256/apps/org.tovra.Quillex.png \
+    share/man/man1/quillex.1 share/man/man1/quillex-convert.1; do
     if [[ ! -e "$prefix/$f" ]]; then
         echo "missing after install: $f"
         status=1
