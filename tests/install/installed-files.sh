@@ -14,7 +14,8 @@ for f in bin/quillex bin/quillex-convert \
     share/icons/hicolor/scalable/apps/org.tovra.Quillex.svg \
     share/icons/hicolor/48x48/apps/org.tovra.Quillex.png \
     share/icons/hicolor/256x256/apps/org.tovra.Quillex.png \
-    share/man/man1/quillex.1 share/man/man1/quillex-convert.1; do
+    share/man/man1/quillex.1 share/man/man1/quillex-convert.1 \
+    share/thumbnailers/org.tovra.Quillex.thumbnailer; do
     if [[ ! -e "$prefix/$f" ]]; then
         echo "missing after install: $f"
         status=1
@@ -46,4 +47,14 @@ fi
 printf '{\\rtf1\\ansi Installed {\\b fine}\\par}' >"$prefix/t.rtf"
 "$prefix/bin/quillex-convert" "$prefix/t.rtf" "$prefix/t.txt" >/dev/null
 grep -q "Installed fine" "$prefix/t.txt" || { echo "the installed converter did not convert"; status=1; }
+# The thumbnailer entry's command, with the file manager's %s %i %o filled in.
+command="$(sed -n 's/^Exec=//p' "$prefix/share/thumbnailers/org.tovra.Quillex.thumbnailer")"
+command="${command//%s/128}"
+command="${command//%i/$prefix/t.rtf}"
+command="${command//%o/$prefix/t.png}"
+PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen $command 2>/dev/null
+if ! file "$prefix/t.png" | grep -q "PNG image data, [0-9]* x 128"; then
+    echo "the thumbnailer made no 128-pixel picture: $(file "$prefix/t.png")"
+    status=1
+fi
 exit "$status"

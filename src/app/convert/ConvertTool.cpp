@@ -141,7 +141,8 @@ template <class Draw> int forEachPage(const model::Document& doc, Draw&& draw) {
 QString ConvertTool::helpText() {
     return QStringLiteral(
         "Usage: quillex-convert [--from FORMAT] [--to FORMAT] [--stats] [--page SIZE]\n"
-        "                       [--margins INCHES] [--png DIR] [--dpi N] INPUT [OUTPUT]\n"
+        "                       [--margins INCHES] [--png DIR] [--dpi N] [--thumbnail SIZE]\n"
+        "                       INPUT [OUTPUT]\n"
         "\n"
         "Converts the document INPUT into OUTPUT and prints document statistics.\n"
         "\n"
@@ -172,6 +173,10 @@ QString ConvertTool::helpText() {
         "                 OUTPUT may then be left out\n"
         "  --dpi N        the resolution of the page images, in dots per inch\n"
         "                 (default 150)\n"
+        "  --thumbnail SIZE\n"
+        "                 write only the first page, as a PNG picture OUTPUT whose\n"
+        "                 longer side is SIZE pixels (8 to 2048), for file managers;\n"
+        "                 an INPUT of unknown extension is read as Rich Text Format\n"
         "  -h, --help     show this help and exit\n"
         "  --version      show the version and exit\n"
         "\n"
@@ -207,7 +212,9 @@ bool ConvertTool::drawsPages(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString a = arguments[i].toLower();
         if (a == u"--png" || a == u"-png" || a.startsWith(u"--png=") || a.startsWith(u"-png=") ||
-            a.endsWith(u".pdf") || a == u"--to=pdf" || a == u"-to=pdf" ||
+            a == u"--thumbnail" || a == u"-thumbnail" || a.startsWith(u"--thumbnail=") ||
+            a.startsWith(u"-thumbnail=") || a.endsWith(u".pdf") || a == u"--to=pdf" ||
+            a == u"-to=pdf" ||
             ((a == u"--to" || a == u"-to") && i + 1 < arguments.size() &&
              arguments[i + 1].toLower() == u"pdf"))
             return true;
@@ -449,6 +456,32 @@ int ConvertTool::savePages(RichEditEngine& engine, const QString& folder, const 
     return result;
 }
 
+int ConvertTool::saveThumbnail(RichEditEngine& engine, const QString& path, const PageSetup& setup,
+                               int size) {
+    // Laid out at the resolution that makes the page's longer side `size` pixels: the line
+    // breaks are the same at every resolution, so the picture is the printed page, smaller.
+    const int longer = std::max(setup.widthTwips, setup.heightTwips);
+    const qreal dpi = size * 1440.0 / longer;
+    const QSize pixels(std::max(1, int(std::lround(setup.widthTwips * dpi / 1440))),
+                       std::max(1, int(std::lround(setup.heightTwips * dpi / 1440))));
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        DeviceContext dc(painter);
+        formatPage(engine, dc, setup, model::CharPos(0));
+    }
+    engine.EM_FORMATRANGE(false, nullptr);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return fail(WriteError, "cannot write " + quoted(path));
+    return Success;
+}
+
 int ConvertTool::run(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -462,7 +495,9 @@ int ConvertTool::run(const QStringList& arguments) {
                                      QStringLiteral("INCHES"));
     const QCommandLineOption png(QStringLiteral("png"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
-    parser.addOptions({from, to, stats, help, version, page, margins, png, dpi});
+    const QCommandLineOption thumbnail(QStringLiteral("thumbnail"), QString(),
+                                       QStringLiteral("SIZE"));
+    parser.addOptions({from, to, stats, help, version, page, margins, png, dpi, thumbnail});
 
     const QString tryHelp = QStringLiteral(" (see --help)");
     if (!parser.parse(arguments))
@@ -523,10 +558,25 @@ int ConvertTool::run(const QStringList& arguments) {
     }
     if (files.size() == 1 && parser.isSet(to))
         return fail(UsageError, "--to needs an OUTPUT file" + tryHelp);
+    int thumbnailSize = 0;
+    if (parser.isSet(thumbnail)) {
+        bool ok = false;
+        thumbnailSize = parser.value(thumbnail).toInt(&ok);
+        if (!ok || thumbnailSize < 8 || thumbnailSize > 2048)
+            return fail(UsageError, "--thumbnail needs a size from 8 to 2048 pixels, not " +
+                                        quoted(parser.value(thumbnail)) + tryHelp);
+        if (files.size() != 2 || wantStats || wantPages || parser.isSet(to))
+            return fail(UsageError,
+                        "--thumbnail needs INPUT and OUTPUT and no other output" + tryHelp);
+    }
 
     // Decides both formats before touching any file.
     const QString input = files[0];
     FileFormat inFormat = formatFromPath(input);
+    // File managers ask for thumbnails of files under any name; such a file is tried as Rich
+    // Text Format (which reads a file without an RTF header as plain text).
+    if (thumbnailSize && inFormat == FileFormat::Unknown && !parser.isSet(from))
+        inFormat = FileFormat::Rtf;
     if (parser.isSet(from)) {
         inFormat = formatFromName(parser.value(from));
         if (inFormat == FileFormat::Unknown)
@@ -541,6 +591,15 @@ int ConvertTool::run(const QStringList& arguments) {
     }
     const QString output = files.size() > 1 ? files[1] : QString();
     FileFormat outFormat = output.isEmpty() ? FileFormat::Unknown : formatFromPath(output);
+    if (thumbnailSize) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return fail(UnsupportedFormat, "a thumbnail needs a QGuiApplication");
+        RichEditEngine engine;
+        if (const int rc = load(engine, input, inFormat); rc != Success)
+            return rc;
+        takeDocumentPage(engine, setup, pageSet, marginsSet);
+        return saveThumbnail(engine, output, setup, thumbnailSize);
+    }
     if (parser.isSet(to)) {
         outFormat = formatFromName(parser.value(to));
         if (outFormat == FileFormat::Unknown)

@@ -75,6 +75,9 @@ private:
                           bool marginsSet);
     int savePdf(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup);
     int savePages(richedit::RichEditEngine& engine, const QString& folder, const PageSetup& setup);
+    // The first page as a PNG picture whose longer side is `size` pixels.
+    int saveThumbnail(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup,
+                      int size);
 
     QTextStream& out_;
     QTextStream& err_;

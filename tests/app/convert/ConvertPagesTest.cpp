@@ -248,3 +248,44 @@ TEST_F(ConvertPagesTest, TheProgramWritesPdfWithoutADisplay) {
 }
 
 } // namespace
+
+// The first page as a small picture for file managers: the page's longer side is the size
+// asked, on the document's own paper; any file name is tried as Rich Text Format.
+TEST_F(ConvertPagesTest, DrawsTheFirstPageAsAThumbnail) {
+    struct TCase {
+        const char* Name;
+        const char* File;
+        QByteArray Content;
+        int Size;
+        QSize Expected;
+    } cases[] = {
+        {"Letter, upright", "letter.rtf", "{\\rtf1 " + Lines(80) + "}", 128, {99, 128}},
+        {"A4 landscape",
+         "wide.rtf",
+         "{\\rtf1\\paperw16838\\paperh11906 Wide\\par}",
+         256,
+         {256, 181}},
+        {"a name without extension", "document", "{\\rtf1 Text}", 64, {49, 64}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString in = Write(QString::fromLatin1(c.File), c.Content);
+        const QString out = PathOf(QStringLiteral("thumb.png"));
+        const TRunResult r = RunTool({"--thumbnail", QString::number(c.Size), in, out});
+        ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
+        const QImage image(out);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.Expected);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qGray(image.pixel(x, y)) < 250;
+        EXPECT_GT(inked, 0) << "the text shows";
+    }
+    const QString in = Write(QStringLiteral("in.rtf"), "{\\rtf1 x}");
+    for (const QStringList& wrong :
+         {QStringList{"--thumbnail", "4", in, PathOf(u"a.png"_qs)},
+          QStringList{"--thumbnail", "64", in},
+          QStringList{"--thumbnail", "64", "--stats", in, PathOf(u"a.png"_qs)}})
+        EXPECT_EQ(RunTool(wrong).Exit, ConvertTool::UsageError) << wrong.join(u' ').toStdString();
+}

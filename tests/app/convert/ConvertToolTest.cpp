@@ -157,10 +157,11 @@ TEST(ConvertToolHelp, DocumentsEveryOptionAndWhatIsCounted) {
     const TRunResult r = RunTool({"--help"});
     EXPECT_EQ(r.Exit, ConvertTool::Success);
     EXPECT_TRUE(r.Err.isEmpty());
-    for (const char* text : {"Usage: quillex-convert", "--from FORMAT", "--to FORMAT", "--stats",
-                             "--help", "--version", "Paragraphs", "Words", "Characters",
-                             "Exit status", "Rich Text Format", "read as plain text", "--page SIZE",
-                             "a4", "--margins INCHES", "--png DIR", "--dpi N", ".pdf is PDF"})
+    for (const char* text :
+         {"Usage: quillex-convert", "--from FORMAT", "--to FORMAT", "--thumbnail SIZE", "--stats",
+          "--help", "--version", "Paragraphs", "Words", "Characters", "Exit status",
+          "Rich Text Format", "read as plain text", "--page SIZE", "a4", "--margins INCHES",
+          "--png DIR", "--dpi N", ".pdf is PDF"})
         EXPECT_TRUE(r.Out.contains(QLatin1String(text))) << text;
 }
 
