@@ -14,7 +14,7 @@ for f in bin/quillex bin/quillex-convert \
     share/icons/hicolor/scalable/apps/org.tovra.Quillex.svg \
     share/icons/hicolor/48x48/apps/org.tovra.Quillex.png \
     share/icons/hicolor/256x256/apps/org.tovra.Quillex.png \
-    share/man/man1/quillex.1 share/man/man1/quillex-convert.1 \
+    share/man/man1/quillex.1.gz share/man/man1/quillex-convert.1.gz \
     share/thumbnailers/org.tovra.Quillex.thumbnailer; do
     if [[ ! -e "$prefix/$f" ]]; then
         echo "missing after install: $f"
