@@ -259,6 +259,7 @@ intptr_t TTovraBaseCustomRichEdit::Notify(NMHDR& header) {
 void TTovraBaseCustomRichEdit::Change() {
     if (FOnChange)
         FOnChange(this);
+    emit Changed();
 }
 
 intptr_t TTovraBaseCustomRichEdit::WMNotify(NMHDR&) {

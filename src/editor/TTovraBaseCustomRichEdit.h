@@ -90,6 +90,10 @@ public:
     // WMNotify.
     intptr_t Notify(richedit::NMHDR& header) override;
 
+signals:
+    // The text or its formatting changed (with the OnChange event).
+    void Changed();
+
 protected:
     virtual int32_t DoFindText(const QString& SearchStr, int32_t StartPos, int32_t Length,
                                TTovraSearchTypes Options) = 0;

@@ -297,6 +297,8 @@ public:
     void WindowResized();
 
 signals:
+    // The selection or the caret moved (with the OnSelectionChange event).
+    void SelectionChanged();
     // A context menu is asked for at a screen point (the right button or the menu key).
     void ContextPopupRequested(const QPoint& globalPos);
     // The text changed in a batch of changes of Lines (told once, when the batch ends).

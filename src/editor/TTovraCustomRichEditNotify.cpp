@@ -67,6 +67,7 @@ intptr_t TTovraCustomRichEdit::WMNotify(NMHDR& header) {
 void TTovraCustomRichEdit::DoSelectionChange() {
     if (FOnSelChange)
         FOnSelChange(this);
+    emit SelectionChanged();
     UpdateCombos();
     UpdateRulerIndents();
 }

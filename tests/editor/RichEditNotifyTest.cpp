@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -75,6 +76,37 @@ TEST_F(EditorTest, SelectionChangeRunsTheChainAndChangeFollowsEdits) {
     edit->SetOnResizeRequest([&](QObject*, QRect& r) { asked = r; });
     QTest::keyClick(edit->EngineWindow(), Qt::Key_Return);
     EXPECT_GT(asked.height(), 10) << "the content grew a line";
+}
+
+// The Qt way to the same: signals beside the events, properties beside the setters.
+TEST_F(EditorTest, QtSignalsAndPropertiesMirrorTheEventsAndSetters) {
+    QSignalSpy selections(edit.get(), &TTovraCustomRichEdit::SelectionChanged);
+    QSignalSpy changes(edit.get(), &TTovraBaseCustomRichEdit::Changed);
+    int events = 0;
+    edit->SetOnChange([&](QObject*) { ++events; });
+    QTest::keyClicks(edit->EngineWindow(), u"ab"_qs);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(events, 2) << "the event still runs";
+    EXPECT_GE(selections.count(), 2);
+
+    struct Case {
+        const char* property;
+        QVariant value;
+        std::function<QVariant()> read;
+    };
+    const Case cases[] = {
+        {"readOnly", true, [&] { return QVariant(edit->ReadOnly()); }},
+        {"wordWrap", false, [&] { return QVariant(edit->WordWrap()); }},
+        {"maxLength", 500, [&] { return QVariant(int(edit->MaxLength())); }},
+        {"plainText", true, [&] { return QVariant(edit->PlainText()); }},
+        {"hideSelection", false, [&] { return QVariant(edit->HideSelection()); }},
+        {"showRuler", false, [&] { return QVariant(edit->ShowRuler()); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(edit->setProperty(c.property, c.value)) << c.property;
+        EXPECT_EQ(c.read(), c.value) << c.property;
+        EXPECT_EQ(edit->property(c.property), c.value) << c.property;
+    }
 }
 
 TEST_F(EditorTest, UrlClicksOpenTheShellOrRaiseTheHandler) {
