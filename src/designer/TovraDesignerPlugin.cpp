@@ -19,8 +19,16 @@ QIcon TovraDesignerWidget::icon() const {
 }
 
 QString TovraDesignerWidget::domXml() const {
-    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\"/></ui>")
-        .arg(FClassName, FClassName.mid(1, 1).toLower() + FClassName.mid(2));
+    // The size a widget takes when it is dropped on a form: the editor a text area, the ruler a
+    // strip; the boxes their own size.
+    const QString name = FClassName.mid(1, 1).toLower() + FClassName.mid(2);
+    QString geometry;
+    if (FClassName == u"TTovraRichEdit" || FClassName == u"TTovraRTFRuler")
+        geometry = QStringLiteral("<property name=\"geometry\"><rect><x>0</x><y>0</y>"
+                                  "<width>320</width><height>%1</height></rect></property>")
+                       .arg(FClassName == u"TTovraRichEdit" ? 200 : 26);
+    return QStringLiteral("<ui language=\"c++\"><widget class=\"%1\" name=\"%2\">%3</widget></ui>")
+        .arg(FClassName, name, geometry);
 }
 
 TovraDesignerPlugin::TovraDesignerPlugin(QObject* parent) : QObject(parent) {
