@@ -134,7 +134,8 @@ void TTovraRichfrmTabs::keyPressEvent(QKeyEvent* event) {
 }
 
 void TTovraRichfrmTabs::enterPressed() {
-    if (MaskEdit->hasFocus() && btnSet->isEnabled()) {
+    // The control that has the form's focus, whether or not the window is the active one.
+    if (focusWidget() == MaskEdit && btnSet->isEnabled()) {
         btnSetClick();
         return;
     }

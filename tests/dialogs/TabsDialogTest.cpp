@@ -54,7 +54,7 @@ std::vector<int32_t> tabsOf(TTovraParaAttributes& p) {
 TEST_F(TabsDialogTest, PositionsAreListedInOrderAndOkWritesThemToEveryParagraph) {
     const bool written = run([](TTovraRichfrmTabs& d) {
         EXPECT_EQ(d.labTabPosition->text(), u"Tab positions: (Points)"_qs);
-        EXPECT_TRUE(d.MaskEdit->hasFocus()) << "an empty list gives the edit the focus";
+        EXPECT_EQ(d.focusWidget(), d.MaskEdit) << "an empty list gives the edit the focus";
         for (const char* p : {"72", "36", "144"})
             typeAndSet(d, QString::fromLatin1(p));
         EXPECT_EQ(lines(d), (QStringList{u"36"_qs, u"72"_qs, u"144"_qs}));
