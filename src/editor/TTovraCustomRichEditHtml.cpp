@@ -298,6 +298,8 @@ private:
     // bookmark the document brought from Rich Text Format.
     void anchorsAt(int32_t pos, QChar c) {
         auto [first, last] = FAnchors.equal_range(pos);
+        if (first != last)
+            closeLink(); // an anchor does not go inside a link; the link opens again after it
         for (auto it = first; it != last; ++it)
             FBuffer += QStringLiteral("<A NAME=\"") + attributeText(it->second) +
                        QStringLiteral("\"></A>");
@@ -311,9 +313,10 @@ private:
         if (end < 0)
             return;
         const QString name = FCopy.GetTextRange(pos + int32_t(start.size()), end);
-        if (!name.isEmpty() && name.size() < 256)
-            FBuffer +=
-                QStringLiteral("<A NAME=\"") + attributeText(name) + QStringLiteral("\"></A>");
+        if (name.isEmpty() || name.size() >= 256)
+            return;
+        closeLink();
+        FBuffer += QStringLiteral("<A NAME=\"") + attributeText(name) + QStringLiteral("\"></A>");
     }
 
     void exportParagraph() {

@@ -94,7 +94,11 @@ public:
     QString GetText() const override {
         int32_t s = 0, e = 0;
         get(s, e);
-        return doc().text(CharPos(s), CharPos(std::min(e, storyEnd())));
+        // The final paragraph mark is part of the story, though not of the document's text.
+        QString text = doc().text(CharPos(s), CharPos(std::min(e, lastInsertion())));
+        if (e > lastInsertion())
+            text += QChar(u'\r');
+        return text;
     }
 
     int32_t Move(int32_t Unit, int32_t Count) override {
@@ -268,11 +272,21 @@ protected:
         const model::Selection sel = FEngine.selection();
         s = sel.min().v;
         e = sel.max().v;
+        // The engine's selection stops before the final paragraph mark; a selection this range
+        // set over the mark still covers it while the engine's selection is unchanged.
+        if (FOverFinalMark && s == FStart && e == lastInsertion())
+            e = storyEnd();
     }
     void set(int32_t s, int32_t e) override {
         CHARRANGE range{s, e};
         FEngine.EM_EXSETSEL(range);
+        FOverFinalMark = e > lastInsertion();
+        FStart = s;
     }
+
+private:
+    bool FOverFinalMark = false;
+    int32_t FStart = 0;
 };
 
 class TextDocument final : public ITextDocument {
