@@ -195,7 +195,8 @@ void TTovraRichHyperText::GetBookMarks(TStrings& aBookMarks) {
     int32_t a = FindMarker(*editor, BookMarkStart, 1, true);
     while (a > 0) {
         const int32_t e = FindMarker(*editor, BookMarkEnd, a + 4, true);
-        if (a + 4 >= e)
+        // A bookmark without a name is passed over; a start without an end ends the list.
+        if (e < a + 4)
             break;
         const QString name = editor->GetTextRange(a + 4, e);
         if (!name.isEmpty())

@@ -90,9 +90,12 @@ QString TTovraRichfrmBookMarks::selectedName() const {
 
 void TTovraRichfrmBookMarks::FNameEditorChange() {
     const QString name = FNameEditor->text().trimmed();
-    // The list's own search ignores letter case.
-    btnNew->setEnabled(!name.isEmpty() &&
-                       FBookMarkList->findItems(name, Qt::MatchFixedString).isEmpty());
+    // The list's own search ignores letter case. A name is listed when it is, trimmed or as
+    // typed (names are stored as typed, blanks included).
+    auto listed = [this](const QString& text) {
+        return !FBookMarkList->findItems(text, Qt::MatchFixedString).isEmpty();
+    };
+    btnNew->setEnabled(!name.isEmpty() && !listed(name) && !listed(FNameEditor->text()));
 }
 
 void TTovraRichfrmBookMarks::FBookMarkListClick() {

@@ -91,6 +91,9 @@ TTovraRichfrmLinkDialog::TTovraRichfrmLinkDialog(TTovraRichHyperText* aHyperText
     FHyperText->GetBookMarks(marks);
     for (int32_t i = 0; i < marks.GetCount(); ++i)
         LINKAddress->addItem(marks.Get(i));
+    // The list offers the bookmarks; none is chosen until the person picks one.
+    LINKAddress->setCurrentIndex(-1);
+    LINKAddress->clearEditText();
     bool internal = false;
     QString target;
     const bool found = FHyperText->GetLinkParams(internal, target);
