@@ -114,6 +114,9 @@ void appendEscaped(QString& out, QChar c) {
     case 0x2122:
         out += u"&trade;";
         return;
+    case 0xFFFC:
+        // An embedded object's place: the simple page carries no objects.
+        return;
     default:
         // Other control characters have no place in a page.
         if (c.unicode() < 0x20)
@@ -244,33 +247,37 @@ private:
     }
 
     // Where the link at a position leads on the page: a web address, or "#" and the name of a
-    // bookmark; empty for text that is no link.
+    // bookmark; empty for text that is no link. Read once for each run of link text.
     QString linkTarget(int32_t pos) {
         if (!FCopy.SelAttributes().Link())
             return QString();
+        if (FLinkRun.from <= pos && pos < FLinkRun.to)
+            return FLinkRunTarget;
+        FLinkRun = linkRun(pos);
         bool internal = false;
         QString address;
-        if (GetLinkParams(FCopy, pos, internal, address))
-            return internal ? u'#' + address.trimmed() : address.trimmed();
-        QString target = FCopy.Engine()->LinkTargetAt(pos).trimmed();
-        if (target.isEmpty()) {
-            // Detected text is its own address; a bare "www." one is a web page.
-            const model_range r = linkRun(pos);
-            target = FCopy.GetTextRange(r.from, r.to).trimmed();
-            if (target.startsWith(u"www", Qt::CaseInsensitive))
-                target.prepend(u"http://");
+        QString target;
+        if (GetLinkParams(FCopy, pos, internal, address)) {
+            target = internal ? u'#' + address.trimmed() : address.trimmed();
+        } else {
+            target = FCopy.Engine()->LinkTargetAt(pos).trimmed();
+            if (target.isEmpty()) {
+                // Detected text is its own address; a bare "www." one is a web page.
+                target = FCopy.GetTextRange(FLinkRun.from, FLinkRun.to).trimmed();
+                if (target.startsWith(u"www", Qt::CaseInsensitive))
+                    target.prepend(u"http://");
+            }
         }
+        FLinkRunTarget = target;
         return target;
     }
 
-    struct model_range {
+    struct TextSpan {
         int32_t from;
         int32_t to;
     };
     // The run of link text around pos, within its paragraph.
-    model_range linkRun(int32_t pos) {
-        if (FLinkRun.from <= pos && pos < FLinkRun.to)
-            return FLinkRun;
+    TextSpan linkRun(int32_t pos) {
         const auto& doc = FCopy.Engine()->document();
         const auto& table = doc.charFormats();
         const auto para = doc.paragraphAt(richedit::model::CharPos(pos));
@@ -285,8 +292,7 @@ private:
             --from;
         while (to < end && isLink(to))
             ++to;
-        FLinkRun = {from, to};
-        return FLinkRun;
+        return {from, to};
     }
 
     void collectBookmarks() {
@@ -399,7 +405,8 @@ private:
     QString FBuffer;
     bool FLinkOpen = false;
     QString FLinkTarget;
-    model_range FLinkRun{0, 0};
+    TextSpan FLinkRun{0, 0};
+    QString FLinkRunTarget;
     std::multimap<int32_t, QString> FAnchors;
 };
 

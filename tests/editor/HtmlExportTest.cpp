@@ -152,6 +152,8 @@ TEST_F(HtmlExportTest, HiddenTextAndMarkersNeverReachThePage) {
     EXPECT_FALSE(page.contains(u"secret"_s));
     EXPECT_FALSE(page.contains(u"HR:"_s));
     EXPECT_FALSE(page.contains(u"BM"_s));
+    for (QChar c : page)
+        EXPECT_TRUE(c.unicode() >= 0x20 || c == u'\r' || c == u'\n') << int(c.unicode());
     // Only the links' display texts carry the link effect after the markers are marked.
     EXPECT_TRUE(page.contains(u"see "_s));
     EXPECT_TRUE(page.contains(u"<A NAME=\"spot\"></A>"_s)) << page.toStdString();

@@ -11,7 +11,7 @@ class RichEditEngine;
 namespace quillex {
 
 // The document formats the converter knows by name.
-enum class FileFormat { Unknown, Text, Rtf, Pdf };
+enum class FileFormat { Unknown, Text, Rtf, Pdf, Html };
 
 // Counts of a document as --stats prints them.
 // How pages are laid out for PDF and page images.
@@ -50,6 +50,9 @@ public:
     static QString helpText();
     // Whether a command line asks for pages (PDF or page images), which need a QGuiApplication.
     static bool drawsPages(const QStringList& arguments);
+    // Whether a command line asks for HTML, which the editor component writes: it needs a
+    // QApplication.
+    static bool writesHtml(const QStringList& arguments);
     static FileFormat formatFromName(const QString& name);
     static FileFormat formatFromPath(const QString& path);
     static DocumentStats statsOf(const QString& text);
@@ -60,6 +63,7 @@ private:
     void notice(const QString& message);
     int load(richedit::RichEditEngine& engine, const QString& path, FileFormat format);
     int save(richedit::RichEditEngine& engine, const QString& path, FileFormat format);
+    int saveHtml(richedit::RichEditEngine& engine, const QString& path);
     int savePdf(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup);
     int savePages(richedit::RichEditEngine& engine, const QString& folder, const PageSetup& setup);
 

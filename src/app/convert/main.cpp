@@ -1,5 +1,6 @@
 #include "app/convert/ConvertTool.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -14,12 +15,17 @@ int main(int argc, char** argv) {
     // application; the converter shows no window, so without a display it runs on the offscreen
     // platform. Other conversions need no more than QtCore.
     std::unique_ptr<QCoreApplication> app;
-    if (quillex::ConvertTool::drawsPages(arguments)) {
+    const bool html = quillex::ConvertTool::writesHtml(arguments);
+    if (html || quillex::ConvertTool::drawsPages(arguments)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
             qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        // HTML is written by the editor component, a widget (never shown).
+        if (html)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
