@@ -148,7 +148,7 @@ void TTovraCustomRichEdit::DoURLClick(const QString& text, TMouseButton Button) 
     if (FOnURLClick)
         FOnURLClick(this, text, Button);
     else if (Button == mbLeft)
-        OpenURL(text, true);
+        OpenURL(text, false); // "www" text opens as a web page
 }
 
 void TTovraCustomRichEdit::DoLinkClick(const QString& text, TMouseButton Button) {

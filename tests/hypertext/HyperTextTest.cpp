@@ -2,11 +2,13 @@
 
 #include "hypertext/HyperTextTestSupport.h"
 
+#include "editor/TTovraRichEditWindow.h"
 #include "engine/surface/RichEditEngine.h"
 #include "framework/ShellOpener.h"
 #include "framework/TStringList.h"
 
 #include <QBuffer>
+#include <QTest>
 
 namespace {
 
@@ -242,6 +244,23 @@ TEST_F(HyperTextTest, LinksSurviveSavingAndClicksFollowThem) {
     edit->Engine()->SendNotification(click.nmhdr);
     EXPECT_EQ(edit->SelStart(), int32_t(edit->Text().indexOf(QChar(1) + u"BM"_qs)));
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(HyperTextTest, AClickOnAWwwLinkOpensItAsAWebPage) {
+    setText(QStringLiteral("go Home now"));
+    edit->SetSelRange(3, 4);
+    ASSERT_TRUE(hyper.InsertLink(false, QStringLiteral("www.example.org")));
+    QStringList opened;
+    ScopedShellOpenHook hook([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+    edit->resize(400, 200);
+    QApplication::processEvents();
+    QWidget* port = edit->EngineWindow()->viewport();
+    const richedit::POINT at = edit->Engine()->EM_POSFROMCHAR(8);
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(at.x + 2, at.y + 4));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.example.org")});
 }
 
 TEST_F(HyperTextTest, LinksAndBookmarksFromOtherWordProcessorsKeepWorking) {
