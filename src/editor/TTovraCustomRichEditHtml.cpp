@@ -5,6 +5,7 @@
 
 #include "editor/TTovraCustomRichEdit.h"
 #include "editor/TovraRichLinkLookup.h"
+#include "engine/api/RichEditRecords.h"
 #include "engine/surface/RichEditEngine.h"
 #include "engine/tom/TextObjectModel.h"
 #include "foundation/TovraTextUtils.h"
@@ -195,16 +196,48 @@ private:
         return tags;
     }
 
-    // Reads the selection's font; a change writes what the paragraph has so far and opens the
-    // new font. Hidden text has no font on the page.
-    void fontCheck() {
-        TTovraTextAttributes& attrs = FCopy.SelAttributes();
-        if (attrs.Hidden())
+    // The selection's character format as the selection attributes give it (face name, size in
+    // whole points, colour with the window's text colour for automatic text, style), with its
+    // hidden and link effects, read in one request.
+    struct Look {
+        QString face;
+        int32_t size = 0;
+        TColor color = TColor(0);
+        TFontStyles style;
+        bool hidden = false;
+        bool link = false;
+    };
+    Look readSelection() const {
+        richedit::CHARFORMAT2W cf;
+        FCopy.Engine()->EM_GETCHARFORMAT(richedit::SCF_SELECTION, cf);
+        Look look;
+        look.face = richedit::faceNameOf(cf.szFaceName);
+        look.size = cf.yHeight / 20;
+        look.color = (cf.dwEffects & richedit::CFE_AUTOCOLOR)
+                         ? clWindowText
+                         : TColor(cf.crTextColor & 0x00FFFFFFu);
+        if (cf.dwEffects & richedit::CFE_BOLD)
+            look.style += fsBold;
+        if (cf.dwEffects & richedit::CFE_ITALIC)
+            look.style += fsItalic;
+        if (cf.dwEffects & richedit::CFE_UNDERLINE)
+            look.style += fsUnderline;
+        if (cf.dwEffects & richedit::CFE_STRIKEOUT)
+            look.style += fsStrikeOut;
+        look.hidden = (cf.dwEffects & richedit::CFE_HIDDEN) != 0;
+        look.link = (cf.dwEffects & richedit::CFE_LINK) != 0;
+        return look;
+    }
+
+    // A change of the selection's font writes what the paragraph has so far and opens the new
+    // font. Hidden text has no font on the page.
+    void fontCheck(const Look& look) {
+        if (look.hidden)
             return;
-        const QString face = attrs.Name();
-        const int32_t size = attrs.Size();
-        const TColor color = attrs.Color();
-        const TFontStyles style = attrs.Style();
+        const QString& face = look.face;
+        const int32_t size = look.size;
+        const TColor color = look.color;
+        const TFontStyles style = look.style;
         const bool changed = face != FFace || size != FSize || color != FColor || style != FStyle;
         if (changed && FFirstCheckDone) {
             const bool reopenLink = FLinkOpen;
@@ -248,8 +281,8 @@ private:
 
     // Where the link at a position leads on the page: a web address, or "#" and the name of a
     // bookmark; empty for text that is no link. Read once for each run of link text.
-    QString linkTarget(int32_t pos) {
-        if (!FCopy.SelAttributes().Link())
+    QString linkTarget(int32_t pos, const Look& look) {
+        if (!look.link)
             return QString();
         if (FLinkRun.from <= pos && pos < FLinkRun.to)
             return FLinkRunTarget;
@@ -328,7 +361,7 @@ private:
     void exportParagraph() {
         FBuffer.clear();
         FRange->Move(tomCharacter, 1);
-        fontCheck();
+        fontCheck(readSelection());
         std::shared_ptr<ITextPara> para = FRange->GetPara();
         const int32_t listType = para->GetListType();
         const float leftIndent = listType == tomListNone ? para->GetLeftIndent() : 0.0f;
@@ -371,12 +404,13 @@ private:
             const int32_t pos = FRange->GetStart();
             const QChar c = text.isEmpty() ? QChar() : text[0];
             anchorsAt(pos, c);
-            if (FCopy.SelAttributes().Hidden())
+            const Look look = readSelection();
+            if (look.hidden)
                 continue;
-            const QString target = linkTarget(pos);
+            const QString target = linkTarget(pos, look);
             if (FLinkOpen && target != FLinkTarget)
                 closeLink();
-            fontCheck();
+            fontCheck(look);
             if (!target.isEmpty() && !FLinkOpen)
                 openLink(target);
             for (QChar ch : text)
