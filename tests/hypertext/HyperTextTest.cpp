@@ -272,6 +272,7 @@ TEST_F(HyperTextTest, LinksAndBookmarksFromOtherWordProcessorsKeepWorking) {
     file.open(QIODevice::ReadWrite);
     edit->Lines()->SaveToStream(file);
     EXPECT_TRUE(file.data().contains("bkmkstart Far"));
+    EXPECT_TRUE(file.data().contains("HYPERLINK \\\\l \"Far\"")) << file.data().constData();
     edit->Clear();
     file.seek(0);
     edit->Lines()->LoadFromStream(file);
