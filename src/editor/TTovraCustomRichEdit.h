@@ -172,7 +172,9 @@ public:
     // The storage whose item this editor shows, and the item's index. Writing either loads the
     // item's text when the editor is bound; every change of the storage loads it again. Edits
     // are never written back to the item.
-    TTovraCustomRichStorage* RichStorage() const { return FStorageLink->Sender(); }
+    TTovraCustomRichStorage* RichStorage() const {
+        return FStorageLink ? FStorageLink->Sender() : nullptr;
+    }
     void SetRichStorage(TTovraCustomRichStorage* value);
     int32_t RichStorageItem() const { return FRichStorageItem; }
     void SetRichStorageItem(int32_t value);

@@ -456,6 +456,8 @@ void TTovraCustomRichEdit::SaveToStreamAsHTML(QIODevice& aStream) {
     auto copy = std::make_unique<TTovraCustomRichEdit>(parent);
     copy->hide();
     copy->SetPlainText(PlainText());
+    // Protected text at the start must not refuse the leading space.
+    copy->SetDefaultProtect(true);
     QBuffer memory;
     memory.open(QIODevice::ReadWrite);
     Lines()->SaveToStream(memory);

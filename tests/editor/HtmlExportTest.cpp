@@ -196,6 +196,11 @@ TEST_F(HtmlExportTest, TheEditorItselfIsUntouched) {
     EXPECT_FALSE(edit->Engine()->EM_CANUNDO());
 }
 
+TEST_F(HtmlExportTest, ProtectedTextAtTheStartIsWritten) {
+    rtf(u"{\\protect Kept} text"_s);
+    EXPECT_EQ(body(html()), u"<P>"_s + kArial + u"Kept text</P>\r\n</FONT>"_s);
+}
+
 TEST_F(HtmlExportTest, AnEditorWithoutParentCannotExport) {
     TTovraRichEdit orphan;
     QBuffer out;
