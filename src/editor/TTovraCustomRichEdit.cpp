@@ -79,10 +79,15 @@ TTovraCustomRichEdit::TTovraCustomRichEdit(QWidget* parent) : TTovraBaseCustomRi
     FPageMargins->SetUnits(unPoints);
     FPageMargins->SetOnChange([this](QObject*) { PageMarginsChanged(); });
     FTempMargins = std::make_unique<TTovraRichPageMargins>();
+    FStorageLink = std::make_unique<TTovraRTFChangeLink>();
+    FStorageLink->SetOnChange([this](QObject*) { ReloadFromStorage(); });
+    FStorageLink->SetOnStorageRelease([this](QObject*) { StorageReleased(); });
     resize(185, 89);
 }
 
 TTovraCustomRichEdit::~TTovraCustomRichEdit() {
+    // No storage change reaches an editor that is going.
+    FStorageLink.reset();
     // The ruler goes first: it still talks to a whole editor while it is destroyed.
     delete FRuler.data();
     // The window goes while this editor still hears its last notifications.

@@ -4,6 +4,7 @@
 #include "editor/TTovraBaseCustomRichEdit.h"
 #include "editor/TTovraConversion.h"
 #include "editor/TTovraCustomRTFRuler.h"
+#include "editor/TTovraCustomRichStorage.h"
 #include "editor/TTovraParaAttributes.h"
 #include "editor/TTovraRichPageMargins.h"
 #include "editor/TTovraTextAttributes.h"
@@ -179,6 +180,28 @@ public:
     static void RegisterInsertDateTimeDialog(TTovraEditorDialogRunner runner);
     static void RegisterStatisticsDialog(TTovraEditorDialogRunner runner);
 
+    // ---- Rich storage ----
+    // The storage whose item this editor shows, and the item's index. Writing either loads the
+    // item's text when the editor is bound; every change of the storage loads it again. Edits
+    // are never written back to the item.
+    TTovraCustomRichStorage* RichStorage() const {
+        return FStorageLink ? FStorageLink->Sender() : nullptr;
+    }
+    void SetRichStorage(TTovraCustomRichStorage* value);
+    int32_t RichStorageItem() const { return FRichStorageItem; }
+    void SetRichStorageItem(int32_t value);
+    // Whether RichStorage is set and RichStorageItem names one of its items.
+    bool StorageBound() const;
+    // The editor's stored form: RichStorageItem, and Lines unless the editor shows a storage
+    // item. Reading also takes the older "RichStorageIndex".
+    void WriteProperties(TWriter& Writer) const;
+    void ReadProperties(const TReader& Reader);
+
+    // ---- HTML ----
+    // Appends the document to aStream as a simple HTML page in UTF-8; the editor's own text,
+    // selection and undo history stay as they are.
+    void SaveToStreamAsHTML(QIODevice& aStream);
+
     // ---- Dialogs ----
     // Where the editor's dialogs are placed.
     TTovraRichDialogPosition DlgPosition() const { return FDlgPosition; }
@@ -331,6 +354,8 @@ protected:
 
 private:
     void handleLink(const richedit::ENLINK& link);
+    void ReloadFromStorage();
+    void StorageReleased();
     void applyAlignment();
     void connectScrollEvents();
     void hoverCountdown();
@@ -393,4 +418,6 @@ private:
     QPointer<TTovraCustomRTFRuler> FRuler;
     bool FShowRuler = false;
     bool FInRulerPosition = false;
+    std::unique_ptr<TTovraRTFChangeLink> FStorageLink;
+    int32_t FRichStorageItem = -1;
 };

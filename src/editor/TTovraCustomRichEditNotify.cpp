@@ -4,9 +4,9 @@
 #include "editor/RichEditModule.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "editor/TTovraRichEditWindow.h"
+#include "editor/TovraRichLinkLookup.h"
 #include "engine/surface/RichEditEngine.h"
 #include "foundation/TovraTextUtils.h"
-#include "hypertext/TovraRichLinkLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,9 +114,11 @@ void TTovraCustomRichEdit::handleLink(const ENLINK& link) {
         // A link from a document's hyperlink field leads to its field's target; other link
         // text is its own address.
         text = Engine()->LinkTargetAt(link.chrg.cpMin).trimmed();
-        if (text.isEmpty())
+        internal = text.startsWith(u'#');
+        if (internal) // a field's link to a place in the document names its bookmark
+            text = text.mid(1);
+        else if (text.isEmpty())
             text = GetTextRange(link.chrg.cpMin, link.chrg.cpMax).trimmed();
-        internal = false;
     }
     if (text.isEmpty())
         return;
@@ -142,15 +144,29 @@ void TTovraCustomRichEdit::hoverCountdown() {
 }
 
 void TTovraCustomRichEdit::DoURLClick(const QString& text, TMouseButton Button) {
+    if (StorageBound())
+        RichStorage()->ItemURLClick(FRichStorageItem, this, text, Button);
     if (FOnURLClick)
         FOnURLClick(this, text, Button);
     else if (Button == mbLeft)
-        OpenURL(text, true);
+        OpenURL(text, false); // "www" text opens as a web page
 }
 
 void TTovraCustomRichEdit::DoLinkClick(const QString& text, TMouseButton Button) {
-    if (FOnLinkClick)
+    if (FOnLinkClick) {
         FOnLinkClick(this, text, Button);
+    } else if (Button == mbLeft) {
+        // Without a handler a link to a bookmark leads to it, as a web link opens in the
+        // browser: the caret moves to the bookmark.
+        const int32_t at = FindBookMark(*this, text);
+        if (at >= 0) {
+            setFocus();
+            SetSelStart(at);
+            SetSelLength(0);
+        }
+    }
+    if (StorageBound())
+        RichStorage()->ItemLinkClick(FRichStorageItem, this, text, Button);
 }
 
 // ---- Dropped files ----

@@ -33,6 +33,13 @@ void TWriter::WriteStrings(const QString& Name, const QStringList& Value) {
     FProperties.insert(Name, QJsonArray::fromStringList(Value));
 }
 
+void TWriter::WriteCollection(const QString& Name, const std::vector<TWriter>& Items) {
+    QJsonArray array;
+    for (const TWriter& item : Items)
+        array.append(item.Properties());
+    FProperties.insert(Name, array);
+}
+
 QByteArray TWriter::ToJson(QJsonDocument::JsonFormat Format) const {
     return QJsonDocument(FProperties).toJson(Format);
 }
@@ -96,4 +103,19 @@ std::optional<QStringList> TReader::ReadStrings(const QString& Name) const {
         strings << item.toString();
     }
     return strings;
+}
+
+std::optional<std::vector<TReader>> TReader::ReadCollection(const QString& Name) const {
+    const auto it = FProperties.constFind(Name);
+    if (it == FProperties.constEnd())
+        return std::nullopt;
+    if (!it->isArray())
+        RaiseInvalidValue(Name);
+    std::vector<TReader> items;
+    for (const QJsonValue& item : it->toArray()) {
+        if (!item.isObject())
+            RaiseInvalidValue(Name);
+        items.emplace_back(item.toObject());
+    }
+    return items;
 }

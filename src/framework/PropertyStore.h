@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QObject;
 
@@ -39,6 +40,8 @@ public:
     void WriteInteger(const QString& Name, int32_t Value);
     // A list of strings, written as a JSON array of strings.
     void WriteStrings(const QString& Name, const QStringList& Value);
+    // A collection: the properties of each item, in order, as a JSON array of objects.
+    void WriteCollection(const QString& Name, const std::vector<TWriter>& Items);
 
     const QJsonObject& Properties() const { return FProperties; }
     // The properties as JSON text in UTF-8.
@@ -66,6 +69,8 @@ public:
     int32_t ReadInteger(const QString& Name, int32_t Default = 0) const;
     // The list of strings, or nothing when the property is absent.
     std::optional<QStringList> ReadStrings(const QString& Name) const;
+    // The items of a collection, or nothing when the property is absent.
+    std::optional<std::vector<TReader>> ReadCollection(const QString& Name) const;
 
     const QJsonObject& Properties() const { return FProperties; }
 

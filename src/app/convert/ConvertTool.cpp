@@ -1,10 +1,14 @@
 #include "app/convert/ConvertTool.h"
+#include "editor/TTovraRichEdit.h"
+#include "framework/TovraException.h"
 
 #include "engine/model/Paragraph.h"
 #include "engine/rtf/RtfPageSettings.h"
 #include "engine/surface/DeviceContext.h"
 #include "engine/surface/RichEditEngine.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
@@ -111,6 +115,8 @@ QString quoted(const QString& path) {
 QString formatName(FileFormat format) {
     if (format == FileFormat::Pdf)
         return QStringLiteral("PDF");
+    if (format == FileFormat::Html)
+        return QStringLiteral("HTML");
     return format == FileFormat::Rtf ? QStringLiteral("Rich Text Format")
                                      : QStringLiteral("plain text");
 }
@@ -147,8 +153,8 @@ QString ConvertTool::helpText() {
         "Converts the document INPUT into OUTPUT and prints document statistics.\n"
         "\n"
         "The formats follow the file extensions: .txt is plain text, .rtf is Rich Text\n"
-        "Format, .pdf is PDF (written only). FORMAT names one of them: text (or txt),\n"
-        "rtf, pdf.\n"
+        "Format, .pdf is PDF and .html or .htm is HTML (both written only). FORMAT\n"
+        "names one of them: text (or txt), rtf, pdf, html (or htm).\n"
         "\n"
         "Options:\n"
         "  --from FORMAT  read INPUT in FORMAT whatever its extension\n"
@@ -200,12 +206,27 @@ QString ConvertTool::helpText() {
         "section) are used for what --page and --margins do not set; margins that\n"
         "leave no room for text are replaced by 1 inch, with a note.\n"
         "\n"
+        "HTML is a simple page in UTF-8: fonts, sizes, colours, bold and italic, bullet\n"
+        "and numbered lists, indented paragraphs and links; hidden text is left out.\n"
+        "\n"
         "Exit status:\n"
         "  0  success\n"
         "  1  the command line is wrong\n"
         "  2  a format is unknown or not supported\n"
         "  3  INPUT could not be read\n"
         "  4  OUTPUT could not be written (an existing OUTPUT is left as it was)\n");
+}
+
+bool ConvertTool::writesHtml(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString a = arguments[i].toLower();
+        if (a.endsWith(u".html") || a.endsWith(u".htm") || a == u"--to=html" || a == u"-to=html" ||
+            a == u"--to=htm" || a == u"-to=htm" ||
+            ((a == u"--to" || a == u"-to") && i + 1 < arguments.size() &&
+             (arguments[i + 1].toLower() == u"html" || arguments[i + 1].toLower() == u"htm")))
+            return true;
+    }
+    return false;
 }
 
 bool ConvertTool::drawsPages(const QStringList& arguments) {
@@ -230,6 +251,8 @@ FileFormat ConvertTool::formatFromName(const QString& name) {
         return FileFormat::Rtf;
     if (n == u"pdf")
         return FileFormat::Pdf;
+    if (n == u"html" || n == u"htm")
+        return FileFormat::Html;
     return FileFormat::Unknown;
 }
 
@@ -241,6 +264,8 @@ FileFormat ConvertTool::formatFromPath(const QString& path) {
         return FileFormat::Rtf;
     if (suffix == u"pdf")
         return FileFormat::Pdf;
+    if (suffix == u"html" || suffix == u"htm")
+        return FileFormat::Html;
     return FileFormat::Unknown;
 }
 
@@ -336,6 +361,39 @@ int ConvertTool::save(RichEditEngine& engine, const QString& path, FileFormat fo
             return fail(UnsupportedFormat,
                         "the text engine cannot write " + formatName(format) + " in this build");
         return fail(WriteError, "cannot write " + quoted(path) + ": " + file.errorString());
+    }
+    if (!file.commit())
+        return fail(WriteError, "cannot write " + quoted(path) + ": " + file.errorString());
+    return Success;
+}
+
+// HTML is the editor's export: an editor in a window that is never shown takes the document as
+// Rich Text Format and writes its page.
+int ConvertTool::saveHtml(RichEditEngine& engine, const QString& path) {
+    QBuffer rtf;
+    rtf.open(QIODevice::ReadWrite);
+    EDITSTREAM out;
+    out.dwCookie = reinterpret_cast<uintptr_t>(&rtf);
+    out.pfnCallback = [](uintptr_t cookie, uint8_t* buffer, int32_t size, int32_t& transferred) {
+        auto* device = reinterpret_cast<QBuffer*>(cookie);
+        transferred = int32_t(device->write(reinterpret_cast<const char*>(buffer), size));
+        return transferred == size ? 0u : kWriteFault;
+    };
+    engine.EM_STREAMOUT(SF_RTF, out);
+    if (out.dwError != 0)
+        return fail(WriteError, "cannot write " + quoted(path) + ": the document did not copy");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(WriteError, "cannot write " + quoted(path) + ": " + file.errorString());
+    QWidget window;
+    auto* editor = new TTovraRichEdit(&window);
+    rtf.seek(0);
+    try {
+        editor->Lines()->LoadFromStream(rtf);
+        editor->SaveToStreamAsHTML(file);
+    } catch (const ETovraError& e) {
+        file.cancelWriting();
+        return fail(WriteError, "cannot write " + quoted(path) + ": " + e.Message());
     }
     if (!file.commit())
         return fail(WriteError, "cannot write " + quoted(path) + ": " + file.errorString());
@@ -583,8 +641,9 @@ int ConvertTool::run(const QStringList& arguments) {
             return fail(UnsupportedFormat,
                         "unknown format " + quoted(parser.value(from)) + " (known: text, rtf)");
     }
-    if (inFormat == FileFormat::Pdf) {
-        return fail(UnsupportedFormat, "cannot read PDF; INPUT must be text or rtf");
+    if (inFormat == FileFormat::Pdf || inFormat == FileFormat::Html) {
+        return fail(UnsupportedFormat,
+                    "cannot read " + formatName(inFormat) + "; INPUT must be text or rtf");
     } else if (inFormat == FileFormat::Unknown) {
         return fail(UnsupportedFormat, "cannot tell the format of " + quoted(input) +
                                            " from its extension; name it with --from");
@@ -603,8 +662,8 @@ int ConvertTool::run(const QStringList& arguments) {
     if (parser.isSet(to)) {
         outFormat = formatFromName(parser.value(to));
         if (outFormat == FileFormat::Unknown)
-            return fail(UnsupportedFormat,
-                        "unknown format " + quoted(parser.value(to)) + " (known: text, rtf, pdf)");
+            return fail(UnsupportedFormat, "unknown format " + quoted(parser.value(to)) +
+                                               " (known: text, rtf, pdf, html)");
     } else if (!output.isEmpty() && outFormat == FileFormat::Unknown) {
         return fail(UnsupportedFormat, "cannot tell the format of " + quoted(output) +
                                            " from its extension; name it with --to");
@@ -615,6 +674,8 @@ int ConvertTool::run(const QStringList& arguments) {
     if ((outFormat == FileFormat::Pdf || wantPages) &&
         !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return fail(UnsupportedFormat, "PDF and page images need a QGuiApplication");
+    if (outFormat == FileFormat::Html && !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return fail(UnsupportedFormat, "HTML needs a QApplication");
 
     RichEditEngine engine;
     if (const int rc = load(engine, input, inFormat); rc != Success)
@@ -622,8 +683,9 @@ int ConvertTool::run(const QStringList& arguments) {
     if (outFormat == FileFormat::Pdf || wantPages)
         takeDocumentPage(engine, setup, pageSet, marginsSet);
     if (!output.isEmpty()) {
-        const int rc = outFormat == FileFormat::Pdf ? savePdf(engine, output, setup)
-                                                    : save(engine, output, outFormat);
+        const int rc = outFormat == FileFormat::Pdf    ? savePdf(engine, output, setup)
+                       : outFormat == FileFormat::Html ? saveHtml(engine, output)
+                                                       : save(engine, output, outFormat);
         if (rc != Success)
             return rc;
     }

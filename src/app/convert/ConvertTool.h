@@ -11,7 +11,7 @@ class RichEditEngine;
 namespace quillex {
 
 // The document formats the converter knows by name.
-enum class FileFormat { Unknown, Text, Rtf, Pdf };
+enum class FileFormat { Unknown, Text, Rtf, Pdf, Html };
 
 // How pages are laid out for PDF and page images.
 struct PageSetup {
@@ -59,6 +59,9 @@ public:
     static QString helpText();
     // Whether a command line asks for pages (PDF or page images), which need a QGuiApplication.
     static bool drawsPages(const QStringList& arguments);
+    // Whether a command line asks for HTML, which the editor component writes: it needs a
+    // QApplication.
+    static bool writesHtml(const QStringList& arguments);
     static FileFormat formatFromName(const QString& name);
     static FileFormat formatFromPath(const QString& path);
     static DocumentStats statsOf(const QString& text);
@@ -73,6 +76,7 @@ private:
     // the command line set.
     void takeDocumentPage(const richedit::RichEditEngine& engine, PageSetup& setup, bool pageSet,
                           bool marginsSet);
+    int saveHtml(richedit::RichEditEngine& engine, const QString& path);
     int savePdf(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup);
     int savePages(richedit::RichEditEngine& engine, const QString& folder, const PageSetup& setup);
     // The first page as a PNG picture whose longer side is `size` pixels.

@@ -1,5 +1,6 @@
 #include "app/convert/ConvertTool.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     // application; the converter shows no window, so without a display it runs on the offscreen
     // platform. Other conversions need no more than QtCore.
     std::unique_ptr<QCoreApplication> app;
-    if (quillex::ConvertTool::drawsPages(arguments)) {
+    const bool html = quillex::ConvertTool::writesHtml(arguments);
+    if (html || quillex::ConvertTool::drawsPages(arguments)) {
 #ifdef __GLIBC__
         // Every page is drawn into buffers of the PDF writer and compressed with buffers of its
         // own, all freed once the page is written; by default the C library maps the larger
@@ -34,7 +36,11 @@ int main(int argc, char** argv) {
             qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        // HTML is written by the editor component, a widget (never shown).
+        if (html)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

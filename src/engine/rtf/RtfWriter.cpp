@@ -594,9 +594,15 @@ void BodyWriter::field(const model::Paragraph& para, size_t& run, int32_t& runSt
         QString target = first.linkTarget;
         if (target.isEmpty())
             target = para.text.mid(at, to - at);
+        // A link to a place in the document ("#" and a bookmark's name) is written with the
+        // field's switch for bookmarks, as word processors write and read it.
+        const bool local = target.size() > 1 && target.startsWith(u'#');
+        if (local)
+            target.remove(0, 1);
         // The field's own escapes first, then the text's.
         target.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-        out_.raw("{\\field{\\*\\fldinst{HYPERLINK \"");
+        out_.raw(local ? "{\\field{\\*\\fldinst{HYPERLINK \\\\l \""
+                       : "{\\field{\\*\\fldinst{HYPERLINK \"");
         out_.text(target, textMode(current_ == kNoCharFormat ? para.runs[run].format : current_));
         out_.raw("\"}}{\\fldrslt{");
     }

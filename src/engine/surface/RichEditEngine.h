@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -25,6 +26,9 @@ class EditTransaction;
 }
 namespace objects {
 class RichEditOle;
+}
+namespace tom {
+class ITextDocument;
 }
 namespace layout {
 class DocumentLayout;
@@ -203,6 +207,13 @@ public:
     // Where the link at a character leads when a document's hyperlink field gave it a target;
     // empty for other text (an address typed into the text is its own target).
     QString LinkTargetAt(int32_t charIndex) const;
+    // The bookmarks a document brought from Rich Text Format (its \bkmkstart groups, kept with
+    // the text): each name with the position it starts at, in document order.
+    struct DocumentBookmark {
+        QString name;
+        int32_t position = 0;
+    };
+    std::vector<DocumentBookmark> DocumentBookmarks() const;
     // Whether a client point lies over the selected text.
     bool PointInSelection(const POINT& point) const;
     // The character format typed text takes at the caret (for the input method's preedit).
@@ -264,6 +275,9 @@ public:
     bool DeleteForward(bool wholeWord = false);
     void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
     bool Overwrite() const { return overwrite_; }
+
+    // ---- The text object model (what the object interface hands out as its text document) ----
+    std::shared_ptr<tom::ITextDocument> TextDocument();
 
     // ---- For the layers built on the engine ----
     const model::Document& document() const { return doc_; }

@@ -463,7 +463,7 @@ TEST_F(ConvertFailureTest, FailuresExplainThemselvesInOneLineAndKeepTheTarget) {
         {"unknown format name",
          {"--to", "docx", "@in.txt", "@out.txt"},
          ConvertTool::UnsupportedFormat,
-         "unknown format 'docx' (known: text, rtf, pdf)"},
+         "unknown format 'docx' (known: text, rtf, pdf, html)"},
         {"output folder missing",
          {"@in.txt", "@nowhere/out.txt"},
          ConvertTool::WriteError,

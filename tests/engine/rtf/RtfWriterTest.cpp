@@ -458,6 +458,25 @@ TEST(RtfWriter, LinksBecomeHyperlinkFields) {
     EXPECT_TRUE(bracesBalanced(rtfOf(doc)));
 }
 
+TEST(RtfWriter, LinksToBookmarksUseTheBookmarkSwitch) {
+    Doc d;
+    CharFormat inside;
+    inside.effects |= CFE_LINK;
+    inside.linkTarget = u"#Far away"_qs;
+    CharFormat hash;
+    hash.effects |= CFE_LINK;
+    hash.linkTarget = u"#"_qs;
+    Document& doc = d.text(u"go "_qs)
+                        .text(u"there"_qs, d.cf(inside))
+                        .text(u" "_qs)
+                        .text(u"x"_qs, d.cf(hash))
+                        .finish();
+    const QByteArray body = bodyOf(rtfOf(doc));
+    EXPECT_TRUE(body.contains("{\\field{\\*\\fldinst{HYPERLINK \\\\l \"Far away\"}}"))
+        << body.constData();
+    EXPECT_TRUE(body.contains("{\\field{\\*\\fldinst{HYPERLINK \"#\"}}")) << body.constData();
+}
+
 TEST(RtfWriter, PicturesAreWrittenAsHex) {
     QByteArray data;
     for (int i = 0; i < 100; ++i)
