@@ -222,6 +222,16 @@ public:
     // The engine's interface to its embedded objects, while the window exists.
     richedit::objects::RichEditOle* RichEditOle() const { return FRichEditOle; }
 
+    // ---- Pictures ----
+    // Inserts a copy of aBitmap at the selection as a static picture; a picture wider than the
+    // text is shrunk to the text width, keeping its aspect. Nothing for an absent or empty
+    // bitmap or without the engine's object interface.
+    void InsertBitmap(const QImage* aBitmap);
+    // Inserts a picture in any format Qt reads (PNG, JPEG, GIF, BMP, SVG, WebP ... as far as
+    // its image plugins go) as a bitmap of its image. Nothing for absent or empty data; data
+    // that is no readable picture raises EConvertError.
+    void InsertGraphic(const QByteArray* aGraphic);
+
     // ---- Events ----
     const TNotifyEvent& OnSelectionChange() const { return FOnSelChange; }
     void SetOnSelectionChange(TNotifyEvent value) { FOnSelChange = std::move(value); }

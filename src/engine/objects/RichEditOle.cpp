@@ -83,6 +83,12 @@ HRESULT RichEditOle::GetObject(int32_t index, REOBJECT& object, uint32_t flags) 
     return found ? S_OK : E_INVALIDARG;
 }
 
+HRESULT RichEditOle::InsertObject(const REOBJECT& object) {
+    if (!object.poleobj)
+        return E_INVALIDARG;
+    return engine_.InsertObject(object.cp, object.poleobj) ? S_OK : S_FALSE;
+}
+
 HRESULT RichEditOle::SetHostNames(const QString& application, const QString& document) {
     application_ = application;
     document_ = document;
