@@ -5,6 +5,7 @@
 #include "engine/model/PictureObject.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
@@ -99,6 +100,37 @@ const model::PictureObject* pictureOf(const model::EmbeddedObject* object) {
     if (const auto* ole = dynamic_cast<const model::OleObjectData*>(object))
         return ole->result.get();
     return nullptr;
+}
+
+// An object whose picture cannot be drawn: a grey box of its size naming what it is, so that
+// it is never mistaken for nothing.
+void drawPlaceholder(QPainter& painter, const QRectF& box, const model::EmbeddedObject* object) {
+    painter.fillRect(box, QColor(0xD8, 0xD8, 0xD8));
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    QString label;
+    const model::PictureObject* picture = dynamic_cast<const model::PictureObject*>(object);
+    if (const auto* ole = dynamic_cast<const model::OleObjectData*>(object)) {
+        picture = ole->result.get();
+        label = QString::fromLatin1(ole->className);
+    }
+    if (picture && label.isEmpty())
+        label = picture->format == model::PictureFormat::Emf   ? QStringLiteral("EMF picture")
+                : picture->format == model::PictureFormat::Wmf ? QStringLiteral("WMF picture")
+                                                               : QStringLiteral("Picture");
+    if (label.isEmpty())
+        label = QStringLiteral("Object");
+    const qreal pixels = std::min(box.height() * 0.6, std::max(6.0, box.width() / 8.0));
+    if (pixels < 4 || box.width() < 12)
+        return;
+    QFont font;
+    font.setPixelSize(std::max(1, int(pixels)));
+    painter.setFont(font);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    const QRectF inner = box.adjusted(2, 1, -2, -1);
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(label, Qt::ElideRight, inner.width()));
 }
 
 // One stretch of a line drawn alike: one format, all selected or not, one kind of content.
@@ -485,10 +517,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             if (!image.isNull()) {
                 painter.drawImage(box, image);
             } else {
-                painter.fillRect(box, QColor(0xD8, 0xD8, 0xD8));
-                painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(box);
+                drawPlaceholder(painter, box, object);
             }
             if (pc.selected)
                 painter.fillRect(box, QColor(o.selectionBack.red(), o.selectionBack.green(),
