@@ -232,6 +232,16 @@ public:
     // that is no readable picture raises EConvertError.
     void InsertGraphic(const QByteArray* aGraphic);
 
+    // ---- Object dialogs ----
+    // Runs the insert-object dialog and inserts the file chosen there at the selection as an
+    // embedded object (shown as its picture or as an icon with its name), selected afterwards.
+    // False without showing anything in a read-only editor or without the engine's object
+    // interface; false when cancelled. A file that cannot be read raises EOleError.
+    bool InsertObjectDialog();
+    // Inserts a file as an embedded object at the selection and selects it, as the
+    // insert-object dialog does; false when the engine refuses it.
+    bool InsertObjectFromFile(const QString& FileName, bool AsIcon);
+
     // ---- Events ----
     const TNotifyEvent& OnSelectionChange() const { return FOnSelChange; }
     void SetOnSelectionChange(TNotifyEvent value) { FOnSelChange = std::move(value); }

@@ -1,11 +1,16 @@
 // The editor's embedded objects: pictures inserted as static objects.
 #include "editor/TTovraCustomRichEdit.h"
+#include "engine/objects/FilePackage.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
 #include "framework/TovraException.h"
+#include "framework/dialogs/TInsertObjectDlg.h"
 #include "objects/TTovraRTFImageDataObject.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 void TTovraCustomRichEdit::InsertBitmap(const QImage* aBitmap) {
@@ -26,4 +31,52 @@ void TTovraCustomRichEdit::InsertGraphic(const QByteArray* aGraphic) {
     if (bitmap.isNull())
         throw EConvertError(reader.errorString());
     InsertBitmap(&bitmap);
+}
+
+bool TTovraCustomRichEdit::InsertObjectDialog() {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    OLEUIINSERTOBJECT request;
+    // Files are what can be embedded; linking is not offered.
+    request.dwFlags = IOF_SELECTCREATEFROMFILE | IOF_CREATENEWOBJECT | IOF_CREATEFILEOBJECT |
+                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST | IOF_DISABLELINK;
+    if (OleUIInsertObject(request, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    InsertObjectFromFile(request.szFile, request.dwFlags & IOF_CHECKDISPLAYASICON);
+    return true;
+}
+
+bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    richedit::objects::PackageContents contents;
+    contents.label = QFileInfo(FileName).fileName();
+    contents.sourcePath = QFileInfo(FileName).absoluteFilePath();
+    contents.data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    const auto object = richedit::objects::makePackage(contents, AsIcon);
+    if (!AsIcon)
+        richedit::objects::fitObjectToWidth(*object, Engine()->WrapWidthTwips());
+    richedit::RichEditEngine& e = *Engine();
+    richedit::CHARRANGE sel;
+    e.EM_EXGETSEL(sel);
+    richedit::objects::REOBJECT record;
+    record.cp = richedit::REO_CP_SELECTION;
+    record.poleobj = object;
+    record.dvaspect = AsIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
+    record.dwFlags = richedit::REO_RESIZABLE;
+    if (FRichEditOle->InsertObject(record) != richedit::S_OK)
+        return false;
+    const int32_t at = std::min(sel.cpMin, sel.cpMax);
+    e.EM_EXSETSEL({at, at + 1});
+    e.EM_SCROLLCARET();
+    return true;
 }

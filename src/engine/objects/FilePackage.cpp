@@ -134,6 +134,14 @@ std::shared_ptr<model::OleObjectData> withPackageAspect(const model::OleObjectDa
     return object;
 }
 
+void fitObjectToWidth(model::OleObjectData& object, int32_t widthTwips) {
+    if (!object.result)
+        return;
+    fitPictureToWidth(*object.result, widthTwips);
+    object.width = int32_t(int64_t(object.result->goalWidth) * object.result->scaleX / 100);
+    object.height = int32_t(int64_t(object.result->goalHeight) * object.result->scaleY / 100);
+}
+
 bool isPackage(const model::OleObjectData& object) {
     return packageContents(object).has_value();
 }

@@ -21,6 +21,10 @@ std::shared_ptr<model::OleObjectData> makePackage(const PackageContents& content
 std::shared_ptr<model::OleObjectData> withPackageAspect(const model::OleObjectData& package,
                                                         bool asIcon);
 
+// Shrinks the object's picture, keeping its aspect, to at most widthTwips wide (0: as it is),
+// and makes the object's size that of its picture.
+void fitObjectToWidth(model::OleObjectData& object, int32_t widthTwips);
+
 // Whether the object is an embedded file whose data this program reads.
 bool isPackage(const model::OleObjectData& object);
 // The file inside a package object, or none when its data is not a readable package.

@@ -1,6 +1,7 @@
 #include "engine/objects/RichEditOle.h"
 
 #include "engine/model/PictureObject.h"
+#include "engine/objects/FilePackage.h"
 #include "engine/surface/RichEditEngine.h"
 
 namespace richedit::objects {
@@ -38,6 +39,8 @@ void describe(CharPos cp, const model::ObjectRef& object, uint32_t flags, REOBJE
         out.dwFlags |= REO_RESIZABLE;
         if (ole->kind == "objlink" || ole->kind == "objautlink")
             out.dwFlags |= REO_LINK;
+        if (ole->className == kPackageClass && packageShowsIcon(*ole))
+            out.dvaspect = DVASPECT_ICON;
         out.sizelWidth = twipsToHundredthMm(ole->width);
         out.sizelHeight = twipsToHundredthMm(ole->height);
     }
