@@ -96,6 +96,7 @@ TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
     connect(FBrowse, &QPushButton::clicked, this, &TInsertObjectDlg::Browse);
     connect(FFile, &QLineEdit::textChanged, this, &TInsertObjectDlg::UpdateState);
     connect(FDisplayAsIcon, &QCheckBox::toggled, this, &TInsertObjectDlg::UpdateState);
+    FFile->setFocus(); // the file name is what a person types first
     UpdateState();
 }
 
