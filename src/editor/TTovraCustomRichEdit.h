@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 
@@ -241,6 +242,38 @@ public:
     // Inserts a file as an embedded object at the selection and selects it, as the
     // insert-object dialog does; false when the engine refuses it.
     bool InsertObjectFromFile(const QString& FileName, bool AsIcon);
+    // Runs the object-properties dialog on the selected object; its view page switches the
+    // object between its content and an icon (one undoable change). False unless the selection
+    // is exactly one object that is not active in place, and when cancelled.
+    bool ObjectPropertiesDialog();
+
+    // ---- Context menu ----
+    // The application's menu; none lets the editor show its own (ShowDefaultPopup).
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* value) { FPopupMenu = value; }
+    bool ShowDefaultPopup() const { return FShowDefaultPopup; }
+    void SetShowDefaultPopup(bool value) { FShowDefaultPopup = value; }
+    // The menu for the current selection: the application's or the built-in one, with the
+    // selected object's properties entry and verb submenu added for this showing only.
+    QMenu* GetPopupMenu();
+    // Raised before a context menu shows; setting Handled shows none.
+    using TContextPopupEvent = std::function<void(QObject* Sender, QPoint MousePos, bool& Handled)>;
+    void SetOnContextPopup(TContextPopupEvent value) { FOnContextPopup = std::move(value); }
+    // The built-in menu's entries are actions of a layer above the editor, which makes them
+    // known here.
+    using TTovraPopupBuilder = void (*)(TTovraCustomRichEdit* aRichEdit, QMenu* aMenu);
+    static void RegisterDefaultPopupBuilder(TTovraPopupBuilder builder);
+    // The verb menu of the last menu request (for tests): none when the selection is no object.
+    QMenu* PopupVerbMenu() const { return FPopupVerbMenu.get(); }
+    // Shows the context menu for a point in the editor's client area; a point with a negative
+    // x (the menu key) shows it at the selection start. Answers whether a menu was shown.
+    bool ContextPopup(QPoint MousePos);
+    // A verb of the selected object, as its menu item runs it: raises EOleError when it fails.
+    void VerbClick(int32_t Verb);
+    void PropertiesClick();
+    // Runs a verb on the selected object (0 opens it); the object layer registers how.
+    using TTovraVerbRunner = bool (*)(TTovraCustomRichEdit* aRichEdit, int32_t Verb);
+    static void RegisterVerbRunner(TTovraVerbRunner runner);
 
     // ---- Events ----
     const TNotifyEvent& OnSelectionChange() const { return FOnSelChange; }
@@ -359,6 +392,11 @@ private:
     bool FAllowInPlace = true;
     bool FAutoURLDetect = false;
     bool FAutoVerbMenu = true;
+    bool FShowDefaultPopup = true;
+    QPointer<QMenu> FPopupMenu;
+    std::unique_ptr<QMenu> FDefaultPopup;
+    std::unique_ptr<QMenu> FPopupVerbMenu;
+    TContextPopupEvent FOnContextPopup;
     bool FHideSelection = true;
     bool FHideScrollBars = true;
     TTovraRichLangOptions FLangOptions{rlAutoFont};

@@ -1,16 +1,21 @@
 // The editor's embedded objects: pictures inserted as static objects.
 #include "editor/TTovraCustomRichEdit.h"
 #include "engine/objects/FilePackage.h"
+#include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
+#include "framework/dialogs/TObjectPropertiesDlg.h"
 #include "objects/TTovraRTFImageDataObject.h"
+#include "resources/TovraStrings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 
 void TTovraCustomRichEdit::InsertBitmap(const QImage* aBitmap) {
@@ -78,5 +83,52 @@ bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool As
     const int32_t at = std::min(sel.cpMin, sel.cpMax);
     e.EM_EXSETSEL({at, at + 1});
     e.EM_SCROLLCARET();
+    return true;
+}
+
+bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
+    if (!FRichEditOle || SelectionType() != TTovraRichSelectionType{stObject})
+        return false;
+    richedit::objects::REOBJECT object;
+    if (FRichEditOle->GetObject(richedit::REO_IOB_SELECTION, object,
+                                richedit::REO_GETOBJ_POLEOBJ) != richedit::S_OK ||
+        !object.poleobj || (object.dwFlags & richedit::REO_INPLACEACTIVE))
+        return false;
+    using namespace richedit::objects;
+    const auto* ole = dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get());
+    const auto* picture = dynamic_cast<const richedit::model::PictureObject*>(object.poleobj.get());
+    const std::optional<PackageContents> contents =
+        ole ? packageContents(*ole) : std::optional<PackageContents>();
+
+    OLEUIOBJECTPROPS props;
+    props.lpszType = GetUserType(object.poleobj.get(), USERCLASSTYPE_FULL);
+    props.lpszCaption = LoadStr(sidObjectProperties).replace(u"%s"_qs, props.lpszType);
+    props.dwObjSize = contents  ? contents->data.size()
+                      : ole     ? ole->data.size()
+                      : picture ? picture->data.size()
+                                : -1;
+    QString application = QGuiApplication::applicationDisplayName().trimmed();
+    if (application.isEmpty())
+        application = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    props.lpszLocation = FTitle.trimmed().isEmpty()
+                             ? application
+                             : QStringLiteral("%1 - %2").arg(FTitle, application);
+    props.fIsLink = object.dwFlags & richedit::REO_LINK;
+    props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
+    // An embedded file can be shown either way; other objects keep the picture they came with.
+    props.fCanSwitchView = contents.has_value();
+    if (picture)
+        props.nCurrentScale = picture->scaleX;
+    else if (ole && ole->result)
+        props.nCurrentScale = ole->result->scaleX;
+    if (OleUIObjectProperties(props, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    if (contents && props.fAsIcon != (object.dvaspect == richedit::DVASPECT_ICON)) {
+        if (auto changed = withPackageAspect(*ole, props.fAsIcon)) {
+            if (!props.fAsIcon)
+                fitObjectToWidth(*changed, Engine()->WrapWidthTwips());
+            Engine()->ReplaceObject(object.cp, std::move(changed));
+        }
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ProgramIcons.h"
 #include "actions/TTovraRichEditFileActions.h"
+#include "actions/TTovraRichEditPopupActions.h"
 #include "dialogs/TTovraRTFStatisticsDlg.h"
 #include "dialogs/TTovraRichCharmapDialog.h"
 #include "dialogs/TTovraRichfrmParagraph.h"
@@ -58,6 +59,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     RegisterInsertDialogs();
     RegisterCharmapDialog();
     RegisterRuler();
+    RegisterEditorPopupActions();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));
