@@ -14,6 +14,7 @@
 #include "framework/TActionList.h"
 #include "framework/TApplication.h"
 #include "framework/TovraException.h"
+#include "objects/TTovraObjectOpener.h"
 #include "printing/TTovraRichfrmPrintPreview.h"
 #include "ruler/TTovraRTFRuler.h"
 
@@ -60,6 +61,7 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     RegisterCharmapDialog();
     RegisterRuler();
     RegisterEditorPopupActions();
+    RegisterObjectVerbs();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));
