@@ -246,6 +246,10 @@ public:
     // object between its content and an icon (one undoable change). False unless the selection
     // is exactly one object that is not active in place, and when cancelled.
     bool ObjectPropertiesDialog();
+    // Runs the paste-special dialog with the ways to paste the clipboard offers (an embedded
+    // object, rich text, rich text without objects, unformatted text, a picture) and pastes
+    // the one chosen. False when nothing can be pasted and when cancelled.
+    bool PasteSpecialDialog();
 
     // ---- Context menu ----
     // The application's menu; none lets the editor show its own (ShowDefaultPopup).

@@ -1,5 +1,6 @@
 // The editor's embedded objects: pictures inserted as static objects.
 #include "editor/TTovraCustomRichEdit.h"
+#include "editor/TTovraRichEditWindow.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
@@ -7,16 +8,19 @@
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
 #include "framework/dialogs/TObjectPropertiesDlg.h"
+#include "framework/dialogs/TPasteSpecialDlg.h"
 #include "objects/TTovraRTFImageDataObject.h"
 #include "resources/TovraStrings.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
 
 void TTovraCustomRichEdit::InsertBitmap(const QImage* aBitmap) {
     if (!TTovraRTFImageDataObject::HasHandle(aBitmap) || !FRichEditOle || !HandleAllocated())
@@ -130,5 +134,86 @@ bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
             Engine()->ReplaceObject(object.cp, std::move(changed));
         }
     }
+    return true;
+}
+
+bool TTovraCustomRichEdit::PasteSpecialDialog() {
+    if (!HandleAllocated() || !FRichEditOle || ReadOnly() || !CanPaste())
+        return false;
+    using View = richedit::view::RichEditView;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    QByteArray rtf;
+    for (const QString& type : View::rtfMimeTypes()) {
+        if (data->hasFormat(type)) {
+            rtf = data->data(type);
+            break;
+        }
+    }
+    OLEUIPASTESPECIAL request;
+    request.lpszObjectType = QString::fromUtf8(data->data(View::objectTypeMimeType()));
+    if (request.lpszObjectType.isEmpty())
+        request.lpszObjectType = QStringLiteral("Object");
+    request.arrPasteEntries = {
+        {u"%s"_qs, u"%s"_qs, OLEUIPASTE_PASTE | OLEUIPASTE_ENABLEICON,
+         data->hasFormat(View::embeddedObjectMimeType())},
+        {u"%s"_qs, u"%s"_qs, OLEUIPASTE_LINKTYPE1 | OLEUIPASTE_ENABLEICON, false},
+        {u"Rich Text Format"_qs, u"Rich Text Format"_qs, OLEUIPASTE_PASTE, !rtf.isEmpty()},
+        {u"Rich Text Format Without Objects"_qs, u"Rich Text Format Without Objects"_qs,
+         OLEUIPASTE_PASTE, data->hasFormat(View::rtfNoObjectsMimeType())},
+        {u"Unformatted text"_qs, u"text without any formatting"_qs, OLEUIPASTE_PASTE,
+         data->hasText()},
+        {u"Windows Bitmap"_qs, u"bitmap image"_qs, OLEUIPASTE_PASTE, data->hasImage()},
+    };
+    if (OleUIPasteSpecial(request, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    richedit::RichEditEngine& e = *Engine();
+    // The clipboard may have changed while the dialog was open: read it again.
+    data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    rtf.clear();
+    for (const QString& type : View::rtfMimeTypes()) {
+        if (data->hasFormat(type)) {
+            rtf = data->data(type);
+            break;
+        }
+    }
+    switch (request.nSelectedIndex) {
+    case 0: {
+        const int32_t at = std::min(SelStart(), SelStart() + SelLength());
+        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType())))
+            return false;
+        if (request.dwFlags & PSF_CHECKDISPLAYASICON) {
+            richedit::objects::REOBJECT object;
+            object.cp = at;
+            if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, object,
+                                        richedit::REO_GETOBJ_POLEOBJ) == richedit::S_OK) {
+                if (const auto* ole =
+                        dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get())) {
+                    if (auto icon = richedit::objects::withPackageAspect(*ole, true))
+                        e.ReplaceObject(at, std::move(icon));
+                }
+            }
+        }
+        break;
+    }
+    case 2:
+        e.PasteRtf(rtf);
+        break;
+    case 3:
+        e.PasteRtf(data->data(View::rtfNoObjectsMimeType()));
+        break;
+    case 4:
+        e.PasteText(data->text());
+        break;
+    case 5:
+        e.PasteImage(qvariant_cast<QImage>(data->imageData()));
+        break;
+    default:
+        return false;
+    }
+    e.EM_SCROLLCARET();
     return true;
 }

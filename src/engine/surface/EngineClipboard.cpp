@@ -18,9 +18,11 @@ namespace richedit {
 
 using model::CharPos;
 
-QByteArray RichEditEngine::SelectionAsRtf() const {
+QByteArray RichEditEngine::SelectionAsRtf(bool objects) const {
     rtf::BufferSink sink;
-    if (!rtf::writeRtf(doc_, sel_.min(), sel_.max(), sink))
+    rtf::WriteOptions options;
+    options.objects = objects;
+    if (!rtf::writeRtf(doc_, sel_.min(), sel_.max(), sink, options))
         return {};
     return sink.bytes;
 }

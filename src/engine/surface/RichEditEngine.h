@@ -247,7 +247,8 @@ public:
 
     // ---- Clipboard and drag and drop (the window owns the desktop side) ----
     // The selection as Rich Text Format and as plain text (line breaks as LF).
-    QByteArray SelectionAsRtf() const;
+    // The selection as rich text; without objects when objects is false.
+    QByteArray SelectionAsRtf(bool objects = true) const;
     QString SelectionAsText() const;
     int32_t SelectionObjectCount() const;
     // Deletes the selection after it was copied (WM_CUT) or dragged into another window: one undo
