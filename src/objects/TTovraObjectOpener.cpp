@@ -14,6 +14,8 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 
+#include <utility>
+
 using namespace richedit;
 
 namespace {
@@ -40,8 +42,17 @@ TTovraObjectOpener::TTovraObjectOpener(TTovraCustomRichEdit* editor)
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TTovraObjectOpener::FileChanged);
     // Programs that save by writing a new file and renaming it end the file's watch; the
     // folder's watch sees the new file.
-    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this,
-            [this](const QString&) { CheckFiles(); });
+    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString&) {
+        for (const auto& [path, opened] : FOpened)
+            FileChanged(path);
+    });
+    FSettle.setSingleShot(true);
+    FSettle.setInterval(300);
+    connect(&FSettle, &QTimer::timeout, this, [this] {
+        const QStringList pending = std::exchange(FPending, {});
+        for (const QString& path : pending)
+            ReadBack(path);
+    });
 }
 
 TTovraObjectOpener::~TTovraObjectOpener() = default;
@@ -133,10 +144,16 @@ void TTovraObjectOpener::CheckFiles() {
     for (const auto& [path, opened] : FOpened)
         paths.push_back(path);
     for (const QString& path : paths)
-        FileChanged(path);
+        ReadBack(path);
 }
 
 void TTovraObjectOpener::FileChanged(const QString& path) {
+    if (!FPending.contains(path))
+        FPending.append(path);
+    FSettle.start(); // restarted by every further notice
+}
+
+void TTovraObjectOpener::ReadBack(const QString& path) {
     auto it = FOpened.find(path);
     if (it == FOpened.end())
         return;

@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -39,13 +40,18 @@ private:
         std::weak_ptr<richedit::model::EmbeddedObject> object; // as it now stands in the document
         richedit::objects::PackageContents contents;           // as last written or read
     };
+    // A change notice starts a short wait: an application may write its file in several
+    // steps (truncate, then write), and only the file at rest is taken.
     void FileChanged(const QString& path);
+    void ReadBack(const QString& path);
 
     TTovraCustomRichEdit* FEditor;
     QTemporaryDir FFolder;
     QFileSystemWatcher FWatcher;
     std::map<QString, Opened> FOpened;
     int FCount = 0;
+    QTimer FSettle;
+    QStringList FPending;
 };
 
 // Makes embedded files open from their verbs in every editor.

@@ -185,12 +185,9 @@ TEST_F(ObjectOpenerTest, TheDesktopsApplicationChangesTheFile) {
         return process.startDetached();
     });
     w.edit->VerbClick(objects::kVerbOpen);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            TTovraObjectOpener::Of(w.edit)->CheckFiles();
-            return fileOf(w.edit, 1) == "changed by the stand-in";
-        },
-        15000));
+    // The watcher tells of the save; nothing here reads the file early.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fileOf(w.edit, 1) == "changed by the stand-in"; }, 15000));
     EXPECT_TRUE(w.edit->Modified());
     w.edit->Undo();
     EXPECT_EQ(fileOf(w.edit, 1), "first") << "Ctrl+Z restores the old";
