@@ -119,8 +119,14 @@ bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
                              : QStringLiteral("%1 - %2").arg(FTitle, application);
     props.fIsLink = object.dwFlags & richedit::REO_LINK;
     props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
-    // An embedded file can be shown either way; other objects keep the picture they came with.
-    props.fCanSwitchView = contents.has_value();
+    // An embedded picture file can be shown either way; a file that is no picture has no
+    // content to show, and other objects keep the picture they came with.
+    if (contents) {
+        const auto asContent = withPackageAspect(*ole, false);
+        props.fCanSwitchView = asContent && !packageShowsIcon(*asContent);
+    } else {
+        props.fCanSwitchView = false;
+    }
     if (picture)
         props.nCurrentScale = picture->scaleX;
     else if (ole && ole->result)

@@ -170,6 +170,16 @@ TEST_F(ContextMenuTest, PropertiesShowTheObjectAndSwitchItToAnIconAsOneUndoStep)
     ASSERT_EQ(w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, object, 0), S_OK);
     EXPECT_EQ(object.dvaspect, DVASPECT_CONTENT) << "undo shows the picture again";
 
+    w.edit->SetSelRange(1, 1);
+    w.withDialog<TObjectPropertiesDlg>(
+        [&] { return w.edit->ObjectPropertiesDialog(); },
+        [&](TObjectPropertiesDlg& d) {
+            EXPECT_EQ(d.findChild<QLabel*>(u"lblSize"_qs)->text(), u"15 bytes"_qs);
+            EXPECT_FALSE(d.findChild<QRadioButton*>(u"rbContent"_qs)->isEnabled())
+                << "a PDF has no picture to show";
+            d.reject();
+        });
+
     w.edit->SetSelRange(3, 1);
     w.withDialog<TObjectPropertiesDlg>(
         [&] { return w.edit->ObjectPropertiesDialog(); },

@@ -34,11 +34,13 @@ TObjectPropertiesDlg::TObjectPropertiesDlg(OLEUIOBJECTPROPS& props, QWidget* par
     general->setObjectName(QStringLiteral("tsGeneral"));
     auto* form = new QFormLayout(general);
     form->addRow(tr("Type:"), valueLabel(props.lpszType, "lblType", general));
-    const QString size = props.dwObjSize < 0
-                             ? tr("Unknown")
-                             : tr("%1 (%2 bytes)")
-                                   .arg(QLocale().formattedDataSize(props.dwObjSize),
-                                        QLocale().toString(props.dwObjSize));
+    QString size = tr("Unknown");
+    if (props.dwObjSize >= 1024)
+        size = tr("%1 (%2 bytes)")
+                   .arg(QLocale().formattedDataSize(props.dwObjSize),
+                        QLocale().toString(props.dwObjSize));
+    else if (props.dwObjSize >= 0)
+        size = tr("%1 bytes").arg(props.dwObjSize);
     form->addRow(tr("Size:"), valueLabel(size, "lblSize", general));
     form->addRow(tr("Location:"), valueLabel(props.lpszLocation, "lblLocation", general));
     tabs->addTab(general, tr("General"));
