@@ -1,5 +1,6 @@
 #include "engine/layout/Painter.h"
 
+#include "engine/layout/MetafilePicture.h"
 #include "engine/layout/QtTextMeasurer.h"
 
 #include "engine/model/PictureObject.h"
@@ -88,8 +89,14 @@ QImage decodePicture(const model::PictureObject& p) {
     default:
         break;
     }
-    if (image.isNull() && p.format != model::PictureFormat::Emf &&
-        p.format != model::PictureFormat::Wmf)
+    if (p.format == model::PictureFormat::Emf) {
+        // Its own size is in hundredths of a millimetre: drawn at 192 dots per inch, within
+        // bounds that keep a corrupt size from asking for a huge image.
+        const QSize pixels(std::clamp(int(p.width * 192 / 2540), 16, 4096),
+                           std::clamp(int(p.height * 192 / 2540), 16, 4096));
+        return renderEmf(p.data, pixels);
+    }
+    if (image.isNull() && p.format != model::PictureFormat::Wmf)
         image.loadFromData(p.data);
     return image;
 }
