@@ -15,6 +15,17 @@ void TTovraRichEditInsertChar::ExecuteTarget(QObject* Target) {
         DoAfterExecute();
 }
 
+TTovraRichEditInsertObject::TTovraRichEditInsertObject(QObject* parent)
+    : TTovraRichEditBaseEditAction(parent) {
+    CaptionFromTable(sidActionInsertObject);
+}
+
+void TTovraRichEditInsertObject::ExecuteTarget(QObject* Target) {
+    TTovraRichEditBaseEditAction::ExecuteTarget(Target);
+    if (auto* editor = GetControl(Target); editor && editor->InsertObjectDialog())
+        DoAfterExecute();
+}
+
 TTovraRichEditInsertDateTime::TTovraRichEditInsertDateTime(QObject* parent)
     : TTovraRichEditBaseEditAction(parent) {
     CaptionFromTable(sidActionInsertDateTime);

@@ -10,6 +10,14 @@ public:
     void ExecuteTarget(QObject* Target) override;
 };
 
+// Inserts an embedded object chosen in the insert-object dialog at the caret.
+class TTovraRichEditInsertObject : public TTovraRichEditBaseEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditInsertObject(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+};
+
 // Inserts the current date and time, in a format chosen in the date and time dialog, at the
 // caret.
 class TTovraRichEditInsertDateTime : public TTovraRichEditBaseEditAction {

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 
@@ -245,6 +246,62 @@ public:
     // The engine's interface to its embedded objects, while the window exists.
     richedit::objects::RichEditOle* RichEditOle() const { return FRichEditOle; }
 
+    // ---- Pictures ----
+    // Inserts a copy of aBitmap at the selection as a static picture; a picture wider than the
+    // text is shrunk to the text width, keeping its aspect. Nothing for an absent or empty
+    // bitmap or without the engine's object interface.
+    void InsertBitmap(const QImage* aBitmap);
+    // Inserts a picture in any format Qt reads (PNG, JPEG, GIF, BMP, SVG, WebP ... as far as
+    // its image plugins go) as a bitmap of its image. Nothing for absent or empty data; data
+    // that is no readable picture raises EConvertError.
+    void InsertGraphic(const QByteArray* aGraphic);
+
+    // ---- Object dialogs ----
+    // Runs the insert-object dialog and inserts the file chosen there at the selection as an
+    // embedded object (shown as its picture or as an icon with its name), selected afterwards.
+    // False without showing anything in a read-only editor or without the engine's object
+    // interface; false when cancelled. A file that cannot be read raises EOleError.
+    bool InsertObjectDialog();
+    // Inserts a file as an embedded object at the selection and selects it, as the
+    // insert-object dialog does; false when the engine refuses it.
+    bool InsertObjectFromFile(const QString& FileName, bool AsIcon);
+    // Runs the object-properties dialog on the selected object; its view page switches the
+    // object between its content and an icon (one undoable change). False unless the selection
+    // is exactly one object that is not active in place, and when cancelled.
+    bool ObjectPropertiesDialog();
+    // Runs the paste-special dialog with the ways to paste the clipboard offers (an embedded
+    // object, rich text, rich text without objects, unformatted text, a picture) and pastes
+    // the one chosen. False when nothing can be pasted and when cancelled.
+    bool PasteSpecialDialog();
+
+    // ---- Context menu ----
+    // The application's menu; none lets the editor show its own (ShowDefaultPopup).
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* value) { FPopupMenu = value; }
+    bool ShowDefaultPopup() const { return FShowDefaultPopup; }
+    void SetShowDefaultPopup(bool value) { FShowDefaultPopup = value; }
+    // The menu for the current selection: the application's or the built-in one, with the
+    // selected object's properties entry and verb submenu added for this showing only.
+    QMenu* GetPopupMenu();
+    // Raised before a context menu shows; setting Handled shows none.
+    using TContextPopupEvent = std::function<void(QObject* Sender, QPoint MousePos, bool& Handled)>;
+    void SetOnContextPopup(TContextPopupEvent value) { FOnContextPopup = std::move(value); }
+    // The built-in menu's entries are actions of a layer above the editor, which makes them
+    // known here.
+    using TTovraPopupBuilder = void (*)(TTovraCustomRichEdit* aRichEdit, QMenu* aMenu);
+    static void RegisterDefaultPopupBuilder(TTovraPopupBuilder builder);
+    // The verb menu of the last menu request (for tests): none when the selection is no object.
+    QMenu* PopupVerbMenu() const { return FPopupVerbMenu.get(); }
+    // Shows the context menu for a point in the editor's client area; a point with a negative
+    // x (the menu key) shows it at the selection start. Answers whether a menu was shown.
+    bool ContextPopup(QPoint MousePos);
+    // A verb of the selected object, as its menu item runs it: raises EOleError when it fails.
+    void VerbClick(int32_t Verb);
+    void PropertiesClick();
+    // Runs a verb on the selected object (0 opens it); the object layer registers how.
+    using TTovraVerbRunner = bool (*)(TTovraCustomRichEdit* aRichEdit, int32_t Verb);
+    static void RegisterVerbRunner(TTovraVerbRunner runner);
+
     // ---- Events ----
     const TNotifyEvent& OnSelectionChange() const { return FOnSelChange; }
     void SetOnSelectionChange(TNotifyEvent value) { FOnSelChange = std::move(value); }
@@ -366,6 +423,11 @@ private:
     bool FAllowInPlace = true;
     bool FAutoURLDetect = false;
     bool FAutoVerbMenu = true;
+    bool FShowDefaultPopup = true;
+    QPointer<QMenu> FPopupMenu;
+    std::unique_ptr<QMenu> FDefaultPopup;
+    std::unique_ptr<QMenu> FPopupVerbMenu;
+    TContextPopupEvent FOnContextPopup;
     bool FHideSelection = true;
     bool FHideScrollBars = true;
     TTovraRichLangOptions FLangOptions{rlAutoFont};

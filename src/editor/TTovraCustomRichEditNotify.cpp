@@ -229,4 +229,5 @@ void TTovraCustomRichEdit::WindowRButtonUp(const QPoint& pos) {
 
 void TTovraCustomRichEdit::WindowContextMenu(const QPoint& pos) {
     emit ContextPopupRequested(EngineWindow()->viewport()->mapToGlobal(pos));
+    ContextPopup(pos);
 }

@@ -55,6 +55,12 @@ void TTovraRichEditWindow::contextMenuEvent(QContextMenuEvent* e) {
         e->accept();
         return;
     }
+    if (FEditor) {
+        // From the keyboard: a point left of the window means "at the caret".
+        FEditor->WindowContextMenu(QPoint(-1, -1));
+        e->accept();
+        return;
+    }
     RichEditView::contextMenuEvent(e);
 }
 

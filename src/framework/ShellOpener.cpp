@@ -59,6 +59,12 @@ bool ShellOpener::Open(const QString& target) {
     return open ? open(target) : DesktopOpen(target);
 }
 
+bool ShellOpener::OpenDocument(const QString& path) {
+    const OpenHook open = CurrentOpenHook();
+    const QString target = QUrl::fromLocalFile(path).toString();
+    return open ? open(target) : DesktopOpen(target);
+}
+
 ShellOpener::OpenHook ShellOpener::SetOpenHook(OpenHook hook) {
     return std::exchange(CurrentOpenHook(), std::move(hook));
 }

@@ -27,6 +27,10 @@ public:
     // Opens target, asking the confirmation hook first unless it is a web or mail link.
     static bool Open(const QString& target);
 
+    // Opens a file this program wrote itself and has judged safe to hand to the desktop (an
+    // embedded object's private copy), through the open hook but without the confirmation.
+    static bool OpenDocument(const QString& path);
+
     // Whether target begins with one of the schemes that open without confirmation.
     static bool IsWebOrMailLink(const QString& target);
 

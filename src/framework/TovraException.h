@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 
 // The error the components raise with a text: a message from the string table or from the
@@ -105,4 +106,14 @@ public:
 class EPrinterError : public ETovraError {
 public:
     using ETovraError::ETovraError;
+};
+
+// A call of the object model failed; Code() is its result code.
+class EOleError : public ETovraError {
+public:
+    EOleError(const QString& message, int32_t code) : ETovraError(message), FCode(code) {}
+    int32_t Code() const noexcept { return FCode; }
+
+private:
+    int32_t FCode;
 };

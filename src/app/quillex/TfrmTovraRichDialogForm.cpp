@@ -2,6 +2,7 @@
 
 #include "ProgramIcons.h"
 #include "actions/TTovraRichEditFileActions.h"
+#include "actions/TTovraRichEditPopupActions.h"
 #include "dialogs/TTovraRTFStatisticsDlg.h"
 #include "dialogs/TTovraRichCharmapDialog.h"
 #include "dialogs/TTovraRichfrmParagraph.h"
@@ -13,6 +14,7 @@
 #include "framework/TActionList.h"
 #include "framework/TApplication.h"
 #include "framework/TovraException.h"
+#include "objects/TTovraObjectOpener.h"
 #include "printing/TTovraRichfrmPrintPreview.h"
 #include "ruler/TTovraRTFRuler.h"
 
@@ -58,6 +60,8 @@ TfrmTovraRichDialogForm::TfrmTovraRichDialogForm(QWidget* parent) : QMainWindow(
     RegisterInsertDialogs();
     RegisterCharmapDialog();
     RegisterRuler();
+    RegisterEditorPopupActions();
+    RegisterObjectVerbs();
 
     FTovraRichEdit = new TTovraRichEdit(this); // the window owns its editor
     FTovraRichEdit->setObjectName(QStringLiteral("TovraRichEdit"));

@@ -24,6 +24,7 @@ class TTovraRichEditDelete;
 class TTovraRichEditFind;
 class TTovraRichEditIndent;
 class TTovraRichEditInsertChar;
+class TTovraRichEditInsertObject;
 class TTovraRichEditInsertDateTime;
 class TTovraRichEditLoad;
 class TTovraRichEditNew;
@@ -183,4 +184,5 @@ private:
     TTovraRichEditInsertDateTime* actInsertDateTime = nullptr;
     TTovraRichEditStatistics* actStatistics = nullptr;
     TTovraRichEditInsertChar* actInsertChar = nullptr;
+    TTovraRichEditInsertObject* actInsertObject = nullptr;
 };

@@ -193,6 +193,8 @@ void TfrmTovraRichDialogForm::buildActions() {
                               s("Date and Time..."), s("Date and Time..."), 26);
     actInsertChar = setUp(new TTovraRichEditInsertChar(list), "actInsertChar", s("Insert char..."),
                           s("Insert char..."), -1);
+    actInsertObject = setUp(new TTovraRichEditInsertObject(list), "actInsertObject",
+                            s("Insert Object..."), s("Insert Object..."), -1);
     actStatistics = setUp(new TTovraRichEditStatistics(list), "actStatistics", s("Statistics..."),
                           s("Statistics..."), -1);
 
@@ -377,6 +379,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
     QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->addAction(actInsertDateTime);
     insert->addAction(actInsertChar);
+    insert->addAction(actInsertObject);
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
     format->addAction(actTextAttributes);

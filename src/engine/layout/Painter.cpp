@@ -1,10 +1,12 @@
 #include "engine/layout/Painter.h"
 
+#include "engine/layout/MetafilePicture.h"
 #include "engine/layout/QtTextMeasurer.h"
 
 #include "engine/model/PictureObject.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
@@ -87,8 +89,14 @@ QImage decodePicture(const model::PictureObject& p) {
     default:
         break;
     }
-    if (image.isNull() && p.format != model::PictureFormat::Emf &&
-        p.format != model::PictureFormat::Wmf)
+    if (p.format == model::PictureFormat::Emf) {
+        // Its own size is in hundredths of a millimetre: drawn at 192 dots per inch, within
+        // bounds that keep a corrupt size from asking for a huge image.
+        const QSize pixels(std::clamp(int(p.width * 192 / 2540), 16, 4096),
+                           std::clamp(int(p.height * 192 / 2540), 16, 4096));
+        return renderEmf(p.data, pixels);
+    }
+    if (image.isNull() && p.format != model::PictureFormat::Wmf)
         image.loadFromData(p.data);
     return image;
 }
@@ -99,6 +107,37 @@ const model::PictureObject* pictureOf(const model::EmbeddedObject* object) {
     if (const auto* ole = dynamic_cast<const model::OleObjectData*>(object))
         return ole->result.get();
     return nullptr;
+}
+
+// An object whose picture cannot be drawn: a grey box of its size naming what it is, so that
+// it is never mistaken for nothing.
+void drawPlaceholder(QPainter& painter, const QRectF& box, const model::EmbeddedObject* object) {
+    painter.fillRect(box, QColor(0xD8, 0xD8, 0xD8));
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    QString label;
+    const model::PictureObject* picture = dynamic_cast<const model::PictureObject*>(object);
+    if (const auto* ole = dynamic_cast<const model::OleObjectData*>(object)) {
+        picture = ole->result.get();
+        label = QString::fromLatin1(ole->className);
+    }
+    if (picture && label.isEmpty())
+        label = picture->format == model::PictureFormat::Emf   ? QStringLiteral("EMF picture")
+                : picture->format == model::PictureFormat::Wmf ? QStringLiteral("WMF picture")
+                                                               : QStringLiteral("Picture");
+    if (label.isEmpty())
+        label = QStringLiteral("Object");
+    const qreal pixels = std::min(box.height() * 0.6, std::max(6.0, box.width() / 8.0));
+    if (pixels < 4 || box.width() < 12)
+        return;
+    QFont font;
+    font.setPixelSize(std::max(1, int(pixels)));
+    painter.setFont(font);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    const QRectF inner = box.adjusted(2, 1, -2, -1);
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(label, Qt::ElideRight, inner.width()));
 }
 
 // One stretch of a line drawn alike: one format, all selected or not, one kind of content.
@@ -485,10 +524,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             if (!image.isNull()) {
                 painter.drawImage(box, image);
             } else {
-                painter.fillRect(box, QColor(0xD8, 0xD8, 0xD8));
-                painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(box);
+                drawPlaceholder(painter, box, object);
             }
             if (pc.selected)
                 painter.fillRect(box, QColor(o.selectionBack.red(), o.selectionBack.green(),

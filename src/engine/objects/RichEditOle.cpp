@@ -1,6 +1,7 @@
 #include "engine/objects/RichEditOle.h"
 
 #include "engine/model/PictureObject.h"
+#include "engine/objects/FilePackage.h"
 #include "engine/surface/RichEditEngine.h"
 
 namespace richedit::objects {
@@ -38,6 +39,8 @@ void describe(CharPos cp, const model::ObjectRef& object, uint32_t flags, REOBJE
         out.dwFlags |= REO_RESIZABLE;
         if (ole->kind == "objlink" || ole->kind == "objautlink")
             out.dwFlags |= REO_LINK;
+        if (ole->className == kPackageClass && packageShowsIcon(*ole))
+            out.dvaspect = DVASPECT_ICON;
         out.sizelWidth = twipsToHundredthMm(ole->width);
         out.sizelHeight = twipsToHundredthMm(ole->height);
     }
@@ -81,6 +84,12 @@ HRESULT RichEditOle::GetObject(int32_t index, REOBJECT& object, uint32_t flags) 
         return match;
     });
     return found ? S_OK : E_INVALIDARG;
+}
+
+HRESULT RichEditOle::InsertObject(const REOBJECT& object) {
+    if (!object.poleobj)
+        return E_INVALIDARG;
+    return engine_.InsertObject(object.cp, object.poleobj) ? S_OK : S_FALSE;
 }
 
 HRESULT RichEditOle::SetHostNames(const QString& application, const QString& document) {

@@ -33,13 +33,17 @@ struct REOBJECT {
 // activation.
 class RichEditOle {
 public:
-    explicit RichEditOle(const RichEditEngine& engine) : engine_(engine) {}
+    explicit RichEditOle(RichEditEngine& engine) : engine_(engine) {}
 
     int32_t GetObjectCount() const;
     // Object number index (from 0, in text order), or REO_IOB_SELECTION for the object that is
     // the whole selection, or REO_IOB_USE_CP for the object at object.cp. flags choose which
     // interfaces come with it. E_INVALIDARG when there is no such object.
     HRESULT GetObject(int32_t index, REOBJECT& object, uint32_t flags) const;
+    // Puts object.poleobj at object.cp (REO_CP_SELECTION: in place of the selection) as one
+    // undoable edit. E_INVALIDARG without an object; S_FALSE when the engine refuses it
+    // (read-only, plain text, protected text), leaving the document unchanged.
+    HRESULT InsertObject(const REOBJECT& object);
     // The application and document names objects show when they are opened.
     HRESULT SetHostNames(const QString& application, const QString& document);
     const QString& HostApplication() const { return application_; }
@@ -48,7 +52,7 @@ public:
     HRESULT InPlaceDeactivate();
 
 private:
-    const RichEditEngine& engine_;
+    RichEditEngine& engine_;
     QString application_;
     QString document_;
 };

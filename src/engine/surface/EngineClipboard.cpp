@@ -3,6 +3,7 @@
 
 #include "engine/model/EditTransaction.h"
 #include "engine/model/PictureObject.h"
+#include "engine/objects/StaticPicture.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfStreams.h"
 #include "engine/rtf/RtfWriter.h"
@@ -17,9 +18,11 @@ namespace richedit {
 
 using model::CharPos;
 
-QByteArray RichEditEngine::SelectionAsRtf() const {
+QByteArray RichEditEngine::SelectionAsRtf(bool objects) const {
     rtf::BufferSink sink;
-    if (!rtf::writeRtf(doc_, sel_.min(), sel_.max(), sink))
+    rtf::WriteOptions options;
+    options.objects = objects;
+    if (!rtf::writeRtf(doc_, sel_.min(), sel_.max(), sink, options))
         return {};
     return sink.bytes;
 }
@@ -85,26 +88,47 @@ bool RichEditEngine::PasteText(const QString& text, UNDONAMEID kind) {
 }
 
 bool RichEditEngine::PasteImage(const QImage& image, UNDONAMEID kind) {
-    if (readOnly_ || image.isNull() || (textMode_ & TM_PLAINTEXT))
+    if (readOnly_ || (textMode_ & TM_PLAINTEXT))
         return false;
-    auto picture = std::make_shared<model::PictureObject>();
-    QBuffer buffer(&picture->data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    auto picture = objects::staticPictureFromImage(image);
+    if (!picture)
         return false;
-    picture->format = model::PictureFormat::Png;
-    picture->width = image.width();
-    picture->height = image.height();
-    // Shown at the size its resolution gives it, 96 dots per inch when it names none.
-    const qreal dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
-    const qreal dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
-    picture->goalWidth = int32_t(std::lround(image.width() * 1440.0 / dpiX));
-    picture->goalHeight = int32_t(std::lround(image.height() * 1440.0 / dpiY));
     model::Fragment fragment;
     fragment.text = QString(QChar(model::kObjectChar));
     fragment.runs = {{1, insertionFormat()}};
     fragment.objects.push_back({0, std::move(picture)});
     return replaceSelectionFragment(std::move(fragment), kind, true, msg::WM_PASTE, false);
+}
+
+bool RichEditEngine::InsertObject(int32_t cp, model::ObjectRef object) {
+    if (readOnly_ || !object || (textMode_ & TM_PLAINTEXT))
+        return false;
+    model::Fragment fragment;
+    fragment.text = QString(QChar(model::kObjectChar));
+    fragment.runs = {{1, insertionFormat()}};
+    fragment.objects.push_back({0, std::move(object)});
+    if (cp == REO_CP_SELECTION)
+        return replaceSelectionFragment(std::move(fragment), UID_UNKNOWN, true, msg::WM_PASTE,
+                                        false);
+    const CharPos at = clampPos(cp);
+    return replaceRange(at, at, std::move(fragment), UID_UNKNOWN, true, msg::WM_PASTE, false);
+}
+
+bool RichEditEngine::ReplaceObject(int32_t cp, model::ObjectRef object) {
+    if (readOnly_ || !object || cp < 0 || cp >= doc_.end().v)
+        return false;
+    const CharPos at(cp);
+    if (doc_.charAt(at) != QChar(model::kObjectChar))
+        return false;
+    model::Fragment fragment = doc_.extract(at, at + 1);
+    if (fragment.objects.empty())
+        return false;
+    fragment.objects.front().object = std::move(object);
+    const model::Selection before = sel_;
+    if (!replaceRange(at, at + 1, std::move(fragment), UID_UNKNOWN, true, msg::WM_PASTE, false))
+        return false;
+    sel_ = before;
+    return true;
 }
 
 bool RichEditEngine::DropSelectionAt(int32_t charIndex, bool copy) {

@@ -51,6 +51,10 @@ void RichEditEngine::EM_SETRECT(const RECT& rect) {
     notifyView(true);
 }
 
+int32_t RichEditEngine::WrapWidthTwips() const {
+    return display_ && targetLineWidth_ != 1 ? display_->width().v : 0;
+}
+
 bool RichEditEngine::EM_SETTARGETDEVICE(DeviceContext*, int32_t lineWidth) {
     targetLineWidth_ = std::max(0, lineWidth);
     updateLayout();

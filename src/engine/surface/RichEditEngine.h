@@ -135,6 +135,14 @@ public:
     // ---- Embedded objects ----
     // The interface to the document's embedded objects; it lives as long as the engine.
     objects::RichEditOle& EM_GETOLEINTERFACE();
+    // Puts an object at cp, or in place of the selection when cp is REO_CP_SELECTION, as one
+    // undoable edit; the caret ends after it. False when read-only, plain text or refused.
+    bool InsertObject(int32_t cp, model::ObjectRef object);
+    // Gives the object character at cp a new object (an object whose data changed) as one
+    // undoable edit, keeping the selection. False when there is no object at cp.
+    bool ReplaceObject(int32_t cp, model::ObjectRef object);
+    // The width the text wraps at, in twips; 0 when it is not laid out or does not wrap.
+    int32_t WrapWidthTwips() const;
 
     // ---- Settings ----
     uint32_t EM_SETEVENTMASK(uint32_t mask);
@@ -250,7 +258,8 @@ public:
 
     // ---- Clipboard and drag and drop (the window owns the desktop side) ----
     // The selection as Rich Text Format and as plain text (line breaks as LF).
-    QByteArray SelectionAsRtf() const;
+    // The selection as rich text; without objects when objects is false.
+    QByteArray SelectionAsRtf(bool objects = true) const;
     QString SelectionAsText() const;
     int32_t SelectionObjectCount() const;
     // Deletes the selection after it was copied (WM_CUT) or dragged into another window: one undo

@@ -59,6 +59,17 @@ public:
 
     // The MIME types rich text travels under, the first one preferred.
     static QStringList rtfMimeTypes();
+    // Formats this window adds when the selection holds objects: the rich text without them,
+    // and, for a selection of one object, that object alone with the name of its kind.
+    static QString rtfNoObjectsMimeType() {
+        return QStringLiteral("application/x-quillex-rtf-noobjs");
+    }
+    static QString embeddedObjectMimeType() {
+        return QStringLiteral("application/x-quillex-embedded-object");
+    }
+    static QString objectTypeMimeType() {
+        return QStringLiteral("application/x-quillex-object-type");
+    }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

@@ -2,6 +2,10 @@
 
 #include "engine/view/RichEditView.h"
 
+#include "engine/model/PictureObject.h"
+#include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/RichEditOle.h"
+
 #include <QClipboard>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -46,8 +50,35 @@ std::unique_ptr<QMimeData> RichEditView::createMimeDataFromSelection() const {
     const QByteArray rtf = engine_->SelectionAsRtf();
     for (const QString& type : rtfMimeTypes())
         data->setData(type, rtf);
-    data->setText(engine_->SelectionAsText());
+    // A selection of objects alone has no text to offer.
+    if (const QString plain = engine_->SelectionAsText(); !plain.isEmpty())
+        data->setText(plain);
     data->setData(kOwnerMime, clipboardToken_);
+    const model::Selection sel = engine_->selection();
+    const QString text = engine_->document().text(sel.min(), sel.max());
+    if (text.contains(QChar(model::kObjectChar))) {
+        data->setData(rtfNoObjectsMimeType(), engine_->SelectionAsRtf(false));
+        if (text.size() == 1) {
+            // One object alone: as an object to paste specially, and as its picture.
+            data->setData(embeddedObjectMimeType(), rtf);
+            objects::REOBJECT object;
+            if (engine_->EM_GETOLEINTERFACE().GetObject(REO_IOB_SELECTION, object,
+                                                        REO_GETOBJ_POLEOBJ) == S_OK) {
+                data->setData(
+                    objectTypeMimeType(),
+                    objects::GetUserType(object.poleobj.get(), objects::USERCLASSTYPE_FULL)
+                        .toUtf8());
+                const model::PictureObject* picture =
+                    dynamic_cast<const model::PictureObject*>(object.poleobj.get());
+                if (const auto* ole =
+                        dynamic_cast<const model::OleObjectData*>(object.poleobj.get()))
+                    picture = ole->result.get();
+                QImage image;
+                if (picture && image.loadFromData(picture->data))
+                    data->setImageData(image);
+            }
+        }
+    }
     return data;
 }
 

@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
               (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
                            u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs, u"Replace"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"Insert"_qs)),
-              (QStringList{u"Date and Time..."_qs, u"Insert char..."_qs}));
+              (QStringList{u"Date and Time..."_qs, u"Insert char..."_qs, u"Insert Object..."_qs}));
     EXPECT_EQ(
         menuTexts(form->Menu(u"Format"_qs)),
         (QStringList{u"Font..."_qs, u"Bullet style"_qs, u"Paragraph..."_qs, u"Tabstops..."_qs}));

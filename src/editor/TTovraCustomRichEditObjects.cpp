@@ -1,0 +1,225 @@
+// The editor's embedded objects: pictures inserted as static objects.
+#include "editor/TTovraCustomRichEdit.h"
+#include "editor/TTovraRichEditWindow.h"
+#include "engine/objects/FilePackage.h"
+#include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/RichEditOle.h"
+#include "engine/surface/RichEditEngine.h"
+#include "framework/TovraException.h"
+#include "framework/dialogs/TInsertObjectDlg.h"
+#include "framework/dialogs/TObjectPropertiesDlg.h"
+#include "framework/dialogs/TPasteSpecialDlg.h"
+#include "objects/TTovraRTFImageDataObject.h"
+#include "resources/TovraStrings.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+
+void TTovraCustomRichEdit::InsertBitmap(const QImage* aBitmap) {
+    if (!TTovraRTFImageDataObject::HasHandle(aBitmap) || !FRichEditOle || !HandleAllocated())
+        return;
+    TTovraRTFImageDataObject::InsertBitmap(*FRichEditOle, aBitmap, Engine()->WrapWidthTwips());
+}
+
+void TTovraCustomRichEdit::InsertGraphic(const QByteArray* aGraphic) {
+    if (!aGraphic || aGraphic->isEmpty())
+        return;
+    QByteArray data = *aGraphic; // the reader's own copy: the caller's bytes stay untouched
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true); // a photograph stands the way its camera said
+    const QImage bitmap = reader.read();
+    if (bitmap.isNull())
+        throw EConvertError(reader.errorString());
+    InsertBitmap(&bitmap);
+}
+
+bool TTovraCustomRichEdit::InsertObjectDialog() {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    OLEUIINSERTOBJECT request;
+    // Files are what can be embedded; linking is not offered.
+    request.dwFlags = IOF_SELECTCREATEFROMFILE | IOF_CREATENEWOBJECT | IOF_CREATEFILEOBJECT |
+                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST | IOF_DISABLELINK;
+    if (OleUIInsertObject(request, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    InsertObjectFromFile(request.szFile, request.dwFlags & IOF_CHECKDISPLAYASICON);
+    return true;
+}
+
+bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    richedit::objects::PackageContents contents;
+    contents.label = QFileInfo(FileName).fileName();
+    contents.sourcePath = QFileInfo(FileName).absoluteFilePath();
+    contents.data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    const auto object = richedit::objects::makePackage(contents, AsIcon);
+    if (!AsIcon)
+        richedit::objects::fitObjectToWidth(*object, Engine()->WrapWidthTwips());
+    richedit::RichEditEngine& e = *Engine();
+    richedit::CHARRANGE sel;
+    e.EM_EXGETSEL(sel);
+    richedit::objects::REOBJECT record;
+    record.cp = richedit::REO_CP_SELECTION;
+    record.poleobj = object;
+    record.dvaspect = AsIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
+    record.dwFlags = richedit::REO_RESIZABLE;
+    if (FRichEditOle->InsertObject(record) != richedit::S_OK)
+        return false;
+    const int32_t at = std::min(sel.cpMin, sel.cpMax);
+    e.EM_EXSETSEL({at, at + 1});
+    e.EM_SCROLLCARET();
+    return true;
+}
+
+bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
+    if (!FRichEditOle || SelectionType() != TTovraRichSelectionType{stObject})
+        return false;
+    richedit::objects::REOBJECT object;
+    if (FRichEditOle->GetObject(richedit::REO_IOB_SELECTION, object,
+                                richedit::REO_GETOBJ_POLEOBJ) != richedit::S_OK ||
+        !object.poleobj || (object.dwFlags & richedit::REO_INPLACEACTIVE))
+        return false;
+    using namespace richedit::objects;
+    const auto* ole = dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get());
+    const auto* picture = dynamic_cast<const richedit::model::PictureObject*>(object.poleobj.get());
+    const std::optional<PackageContents> contents =
+        ole ? packageContents(*ole) : std::optional<PackageContents>();
+
+    OLEUIOBJECTPROPS props;
+    props.lpszType = GetUserType(object.poleobj.get(), USERCLASSTYPE_FULL);
+    props.lpszCaption = LoadStr(sidObjectProperties).replace(u"%s"_qs, props.lpszType);
+    props.dwObjSize = contents  ? contents->data.size()
+                      : ole     ? ole->data.size()
+                      : picture ? picture->data.size()
+                                : -1;
+    QString application = QGuiApplication::applicationDisplayName().trimmed();
+    if (application.isEmpty())
+        application = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    props.lpszLocation = FTitle.trimmed().isEmpty()
+                             ? application
+                             : QStringLiteral("%1 - %2").arg(FTitle, application);
+    props.fIsLink = object.dwFlags & richedit::REO_LINK;
+    props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
+    // An embedded picture file can be shown either way; a file that is no picture has no
+    // content to show, and other objects keep the picture they came with.
+    if (contents) {
+        const auto asContent = withPackageAspect(*ole, false);
+        props.fCanSwitchView = asContent && !packageShowsIcon(*asContent);
+    } else {
+        props.fCanSwitchView = false;
+    }
+    if (picture)
+        props.nCurrentScale = picture->scaleX;
+    else if (ole && ole->result)
+        props.nCurrentScale = ole->result->scaleX;
+    if (OleUIObjectProperties(props, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    if (contents && props.fAsIcon != (object.dvaspect == richedit::DVASPECT_ICON)) {
+        if (auto changed = withPackageAspect(*ole, props.fAsIcon)) {
+            if (!props.fAsIcon)
+                fitObjectToWidth(*changed, Engine()->WrapWidthTwips());
+            Engine()->ReplaceObject(object.cp, std::move(changed));
+        }
+    }
+    return true;
+}
+
+bool TTovraCustomRichEdit::PasteSpecialDialog() {
+    if (!HandleAllocated() || !FRichEditOle || ReadOnly() || !CanPaste())
+        return false;
+    using View = richedit::view::RichEditView;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    QByteArray rtf;
+    for (const QString& type : View::rtfMimeTypes()) {
+        if (data->hasFormat(type)) {
+            rtf = data->data(type);
+            break;
+        }
+    }
+    OLEUIPASTESPECIAL request;
+    request.lpszObjectType = QString::fromUtf8(data->data(View::objectTypeMimeType()));
+    if (request.lpszObjectType.isEmpty())
+        request.lpszObjectType = QStringLiteral("Object");
+    request.arrPasteEntries = {
+        {u"%s"_qs, u"%s"_qs, OLEUIPASTE_PASTE | OLEUIPASTE_ENABLEICON,
+         data->hasFormat(View::embeddedObjectMimeType())},
+        {u"%s"_qs, u"%s"_qs, OLEUIPASTE_LINKTYPE1 | OLEUIPASTE_ENABLEICON, false},
+        {u"Rich Text Format"_qs, u"Rich Text Format"_qs, OLEUIPASTE_PASTE, !rtf.isEmpty()},
+        {u"Rich Text Format Without Objects"_qs, u"Rich Text Format Without Objects"_qs,
+         OLEUIPASTE_PASTE, data->hasFormat(View::rtfNoObjectsMimeType())},
+        {u"Unformatted text"_qs, u"text without any formatting"_qs, OLEUIPASTE_PASTE,
+         data->hasText()},
+        {u"Windows Bitmap"_qs, u"bitmap image"_qs, OLEUIPASTE_PASTE, data->hasImage()},
+    };
+    if (OleUIPasteSpecial(request, DialogParentHandle()) != OLEUI_OK)
+        return false;
+    richedit::RichEditEngine& e = *Engine();
+    // The clipboard may have changed while the dialog was open: read it again.
+    data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    rtf.clear();
+    for (const QString& type : View::rtfMimeTypes()) {
+        if (data->hasFormat(type)) {
+            rtf = data->data(type);
+            break;
+        }
+    }
+    switch (request.nSelectedIndex) {
+    case 0: {
+        const int32_t at = std::min(SelStart(), SelStart() + SelLength());
+        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType())))
+            return false;
+        if (request.dwFlags & PSF_CHECKDISPLAYASICON) {
+            richedit::objects::REOBJECT object;
+            object.cp = at;
+            if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, object,
+                                        richedit::REO_GETOBJ_POLEOBJ) == richedit::S_OK) {
+                if (const auto* ole =
+                        dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get())) {
+                    if (auto icon = richedit::objects::withPackageAspect(*ole, true))
+                        e.ReplaceObject(at, std::move(icon));
+                }
+            }
+        }
+        break;
+    }
+    case 2:
+        e.PasteRtf(rtf);
+        break;
+    case 3:
+        e.PasteRtf(data->data(View::rtfNoObjectsMimeType()));
+        break;
+    case 4:
+        e.PasteText(data->text());
+        break;
+    case 5:
+        e.PasteImage(qvariant_cast<QImage>(data->imageData()));
+        break;
+    default:
+        return false;
+    }
+    e.EM_SCROLLCARET();
+    return true;
+}

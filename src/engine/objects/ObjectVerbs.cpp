@@ -1,0 +1,36 @@
+#include "engine/objects/ObjectVerbs.h"
+
+#include "engine/objects/FilePackage.h"
+
+namespace richedit::objects {
+
+QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
+    if (dynamic_cast<const model::PictureObject*>(object))
+        return QStringLiteral("Picture");
+    const auto* ole = dynamic_cast<const model::OleObjectData*>(object);
+    if (!ole)
+        return QStringLiteral("Object");
+    if (const std::optional<PackageContents> contents = packageContents(*ole)) {
+        const QMimeType type = packageMimeType(*contents);
+        if (form == USERCLASSTYPE_SHORT)
+            return type.preferredSuffix().isEmpty() ? QStringLiteral("File")
+                                                    : type.preferredSuffix().toUpper();
+        return type.comment().isEmpty() ? QStringLiteral("File") : type.comment();
+    }
+    return ole->className.isEmpty() ? QStringLiteral("Object")
+                                    : QString::fromLatin1(ole->className);
+}
+
+std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
+    const auto* ole = dynamic_cast<const model::OleObjectData*>(object);
+    if (!ole)
+        return {};
+    const std::optional<PackageContents> contents = packageContents(*ole);
+    if (!contents)
+        return {};
+    // Opening with another application and the picture editor's Edit are still to come.
+    std::vector<OLEVERB> verbs{{kVerbOpen, QStringLiteral("&Open")}};
+    return verbs;
+}
+
+} // namespace richedit::objects

@@ -1,0 +1,163 @@
+#include "framework/dialogs/TInsertObjectDlg.h"
+
+#include "framework/FileDialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
+    : QDialog(parent), FRequest(request) {
+    setObjectName(QStringLiteral("TInsertObjectDlg"));
+    setWindowTitle(request.lpszCaption.isEmpty() ? tr("Insert Object") : request.lpszCaption);
+
+    FCreateNew = new QRadioButton(tr("Create &New"), this);
+    FCreateNew->setObjectName(QStringLiteral("rbCreateNew"));
+    FCreateFromFile = new QRadioButton(tr("Create from &File"), this);
+    FCreateFromFile->setObjectName(QStringLiteral("rbCreateFromFile"));
+    // No kind of new document is offered yet: creating from a file is the way in.
+    FCreateNew->setEnabled(false);
+    FCreateFromFile->setChecked(true);
+
+    FFile = new QLineEdit(request.szFile, this);
+    FFile->setObjectName(QStringLiteral("edFile"));
+    FFile->setMaxLength(int(std::max<uint32_t>(1, request.cchFile) - 1));
+    FFile->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    FBrowse = new QPushButton(tr("&Browse..."), this);
+    FBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    FLink = new QCheckBox(tr("&Link"), this);
+    FLink->setObjectName(QStringLiteral("cbLink"));
+    FLink->setChecked(request.dwFlags & IOF_CHECKLINK);
+    // Linking to a file is not offered yet; the dialog never answers with a link.
+    FLink->setEnabled(false);
+    FDisplayAsIcon = new QCheckBox(tr("&Display As Icon"), this);
+    FDisplayAsIcon->setObjectName(QStringLiteral("cbDisplayAsIcon"));
+    FDisplayAsIcon->setChecked(request.dwFlags & IOF_CHECKDISPLAYASICON);
+    FDisplayAsIcon->setEnabled(!(request.dwFlags & IOF_DISABLEDISPLAYASICON));
+    FIcon = new QLabel(this);
+    FIcon->setObjectName(QStringLiteral("lblIcon"));
+    FIcon->setAlignment(Qt::AlignCenter);
+    FIcon->setMinimumSize(64, 56);
+    FResult = new QLabel(this);
+    FResult->setObjectName(QStringLiteral("lblResult"));
+    FResult->setWordWrap(true);
+
+    auto* kind = new QVBoxLayout;
+    kind->addWidget(FCreateNew);
+    kind->addWidget(FCreateFromFile);
+    kind->addStretch();
+
+    auto* file = new QGridLayout;
+    auto* fileLabel = new QLabel(tr("Fil&e:"), this);
+    fileLabel->setBuddy(FFile);
+    file->addWidget(fileLabel, 0, 0, 1, 2);
+    file->addWidget(FFile, 1, 0);
+    file->addWidget(FBrowse, 1, 1);
+    file->addWidget(FLink, 2, 0);
+    file->setRowStretch(3, 1);
+
+    auto* icon = new QVBoxLayout;
+    icon->addWidget(FDisplayAsIcon);
+    icon->addWidget(FIcon);
+    icon->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(kind);
+    top->addLayout(file, 1);
+    top->addLayout(icon);
+
+    auto* resultBox = new QGroupBox(tr("Result"), this);
+    auto* resultLayout = new QVBoxLayout(resultBox);
+    resultLayout->addWidget(FResult);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    FOk = buttons->button(QDialogButtonBox::Ok);
+    FOk->setObjectName(QStringLiteral("btnOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(resultBox);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(FBrowse, &QPushButton::clicked, this, &TInsertObjectDlg::Browse);
+    connect(FFile, &QLineEdit::textChanged, this, &TInsertObjectDlg::UpdateState);
+    connect(FDisplayAsIcon, &QCheckBox::toggled, this, &TInsertObjectDlg::UpdateState);
+    FFile->setFocus(); // the file name is what a person types first
+    UpdateState();
+}
+
+void TInsertObjectDlg::UpdateState() {
+    const QFileInfo info(FFile->text().trimmed());
+    const bool exists = !FFile->text().trimmed().isEmpty() && info.isFile();
+    FOk->setEnabled(exists);
+    const QMimeType type = exists ? QMimeDatabase().mimeTypeForFile(info) : QMimeType();
+    if (FDisplayAsIcon->isChecked()) {
+        QIcon icon;
+        if (type.isValid()) {
+            icon = QIcon::fromTheme(type.iconName());
+            if (icon.isNull())
+                icon = QIcon::fromTheme(type.genericIconName());
+        }
+        if (icon.isNull())
+            icon = style()->standardIcon(QStyle::SP_FileIcon);
+        FIcon->setPixmap(icon.pixmap(32, 32));
+        FIcon->setToolTip(info.fileName());
+    } else {
+        FIcon->clear();
+    }
+    if (!exists) {
+        FResult->setText(tr("Choose a file to insert into your document."));
+    } else if (FDisplayAsIcon->isChecked()) {
+        FResult->setText(tr("Inserts the contents of the file as an object into your document, "
+                            "shown as an icon. You can open it with the program for %1.")
+                             .arg(type.comment()));
+    } else {
+        FResult->setText(tr("Inserts the contents of the file as an object into your document. "
+                            "You can open it with the program for %1.")
+                             .arg(type.comment()));
+    }
+}
+
+void TInsertObjectDlg::Browse() {
+    TOpenDialog dialog;
+    dialog.Filter = tr("All Files (*.*)|*.*");
+    dialog.FileName = FFile->text();
+    dialog.Title = tr("Browse");
+    if (dialog.Execute(this))
+        FFile->setText(dialog.FileName);
+}
+
+void TInsertObjectDlg::ReadChoices() {
+    uint32_t flags = FRequest.dwFlags & ~(IOF_SELECTCREATENEW | IOF_SELECTCREATEFROMFILE |
+                                          IOF_CHECKLINK | IOF_CHECKDISPLAYASICON);
+    flags |= FCreateNew->isChecked() ? IOF_SELECTCREATENEW : IOF_SELECTCREATEFROMFILE;
+    if (FLink->isChecked() && FLink->isEnabled())
+        flags |= IOF_CHECKLINK;
+    if (FDisplayAsIcon->isChecked())
+        flags |= IOF_CHECKDISPLAYASICON;
+    FRequest.dwFlags = flags;
+    FRequest.szFile = QFileInfo(FFile->text().trimmed()).absoluteFilePath();
+    FRequest.hMetaPict = FDisplayAsIcon->isChecked() ? FIcon->pixmap().toImage() : QImage();
+}
+
+uint32_t OleUIInsertObject(OLEUIINSERTOBJECT& request, QWidget* owner) {
+    TInsertObjectDlg dialog(request, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return OLEUI_CANCEL;
+    dialog.ReadChoices();
+    return OLEUI_OK;
+}

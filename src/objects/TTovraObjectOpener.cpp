@@ -1,0 +1,196 @@
+#include "objects/TTovraObjectOpener.h"
+
+#include "editor/TTovraCustomRichEdit.h"
+#include "engine/objects/FilePackage.h"
+#include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/RichEditOle.h"
+#include "engine/surface/RichEditEngine.h"
+#include "framework/MessageBoxes.h"
+#include "framework/ShellOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+
+#include <utility>
+
+using namespace richedit;
+
+namespace {
+
+// A file name that stays inside its folder: no separators, no leading dots.
+QString safeName(const QString& label) {
+    QString name = QFileInfo(label).fileName();
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("object") : name;
+}
+
+bool runnerVerb(TTovraCustomRichEdit* editor, int32_t verb) {
+    return TTovraObjectOpener::Of(editor)->DoVerb(verb);
+}
+
+} // namespace
+
+TTovraObjectOpener::TTovraObjectOpener(TTovraCustomRichEdit* editor)
+    : QObject(editor), FEditor(editor),
+      FFolder(QDir::tempPath() + QStringLiteral("/quillex-objects-XXXXXX")) {
+    setObjectName(QStringLiteral("ObjectOpener"));
+    connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TTovraObjectOpener::FileChanged);
+    // Programs that save by writing a new file and renaming it end the file's watch; the
+    // folder's watch sees the new file.
+    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString&) {
+        for (const auto& [path, opened] : FOpened)
+            FileChanged(path);
+    });
+    FSettle.setSingleShot(true);
+    FSettle.setInterval(300);
+    connect(&FSettle, &QTimer::timeout, this, [this] {
+        const QStringList pending = std::exchange(FPending, {});
+        for (const QString& path : pending)
+            ReadBack(path);
+    });
+}
+
+TTovraObjectOpener::~TTovraObjectOpener() = default;
+
+TTovraObjectOpener* TTovraObjectOpener::Of(TTovraCustomRichEdit* editor) {
+    if (auto* opener =
+            editor->findChild<TTovraObjectOpener*>(QString(), Qt::FindDirectChildrenOnly))
+        return opener;
+    return new TTovraObjectOpener(editor);
+}
+
+bool TTovraObjectOpener::IsRunnable(const objects::PackageContents& contents) {
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFileNameAndData(contents.label, contents.data);
+    static const char* const kRunnable[] = {
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/vnd.microsoft.portable-executable",
+        "application/x-msi",
+        "application/x-perl",
+        "text/x-python",
+        "text/x-python3",
+        "application/x-ruby",
+        "application/javascript",
+        "application/x-java-archive",
+        "application/x-appimage",
+        "application/x-deb",
+        "application/vnd.debian.binary-package",
+        "application/x-rpm",
+        "application/x-bat",
+        "text/x-makefile",
+    };
+    for (const char* name : kRunnable)
+        if (type.inherits(QString::fromLatin1(name)))
+            return true;
+    // A first line naming an interpreter makes any file a script.
+    return contents.data.startsWith("#!") ||
+           contents.label.endsWith(u".desktop", Qt::CaseInsensitive);
+}
+
+bool TTovraObjectOpener::DoVerb(int32_t verb) {
+    objects::RichEditOle* ole = FEditor->RichEditOle();
+    if (!ole || verb != objects::kVerbOpen)
+        return false;
+    objects::REOBJECT record;
+    if (ole->GetObject(REO_IOB_SELECTION, record, REO_GETOBJ_POLEOBJ) != S_OK)
+        return false;
+    const auto* package = dynamic_cast<const model::OleObjectData*>(record.poleobj.get());
+    const std::optional<objects::PackageContents> contents =
+        package ? objects::packageContents(*package) : std::nullopt;
+    if (!contents || !FFolder.isValid())
+        return false;
+    if (IsRunnable(*contents) &&
+        MessageDlg(tr("\"%1\" is a program or a script, which could do anything to your "
+                      "computer. Open it anyway?")
+                       .arg(contents->label),
+                   mtWarning, mbYesNo, FEditor) != mrYes)
+        return true; // refused: nothing to do, and nothing went wrong
+
+    // Each opening gets a folder of its own, so that two files of one name do not meet.
+    const QString folder = FFolder.filePath(QString::number(++FCount));
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = folder + u'/' + safeName(contents->label);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents->data) != contents->data.size() ||
+        !file.commit())
+        return false;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FOpened[path] = {record.poleobj, *contents};
+    FWatcher.addPath(path);
+    FWatcher.addPath(folder);
+    if (!ShellOpener::OpenDocument(path)) {
+        FOpened.erase(path);
+        FWatcher.removePath(path);
+        return false;
+    }
+    return true;
+}
+
+void TTovraObjectOpener::CheckFiles() {
+    std::vector<QString> paths;
+    for (const auto& [path, opened] : FOpened)
+        paths.push_back(path);
+    for (const QString& path : paths)
+        ReadBack(path);
+}
+
+void TTovraObjectOpener::FileChanged(const QString& path) {
+    if (!FPending.contains(path))
+        FPending.append(path);
+    FSettle.start(); // restarted by every further notice
+}
+
+void TTovraObjectOpener::ReadBack(const QString& path) {
+    auto it = FOpened.find(path);
+    if (it == FOpened.end())
+        return;
+    if (!FWatcher.files().contains(path) && QFileInfo::exists(path))
+        FWatcher.addPath(path); // saved by rename: watch the new file
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // gone or half written: the document keeps what it has
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError || data == it->second.contents.data)
+        return;
+    const std::shared_ptr<model::EmbeddedObject> current = it->second.object.lock();
+    objects::RichEditOle* ole = FEditor->RichEditOle();
+    if (!current || !ole || FEditor->ReadOnly())
+        return;
+    // Where the object stands now: the text may have changed since it was opened.
+    for (int32_t i = 0, n = ole->GetObjectCount(); i < n; ++i) {
+        objects::REOBJECT record;
+        if (ole->GetObject(i, record, REO_GETOBJ_POLEOBJ) != S_OK || record.poleobj != current)
+            continue;
+        const auto* before = dynamic_cast<const model::OleObjectData*>(current.get());
+        if (!before)
+            return;
+        objects::PackageContents changed = it->second.contents;
+        changed.data = data;
+        const bool asIcon = objects::packageShowsIcon(*before);
+        auto after = objects::makePackage(changed, asIcon);
+        if (!asIcon)
+            objects::fitObjectToWidth(*after, FEditor->Engine()->WrapWidthTwips());
+        if (FEditor->Engine()->ReplaceObject(record.cp, after)) {
+            it->second.object = after;
+            it->second.contents = changed;
+        }
+        return;
+    }
+}
+
+void RegisterObjectVerbs() {
+    TTovraCustomRichEdit::RegisterVerbRunner(runnerVerb);
+}

@@ -1,0 +1,147 @@
+#include "dialogs/DialogTestSupport.h"
+
+#include "engine/objects/FilePackage.h"
+#include "engine/objects/RichEditOle.h"
+#include "engine/surface/RichEditEngine.h"
+#include "framework/TovraException.h"
+#include "framework/dialogs/TInsertObjectDlg.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace richedit;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray pngBytes() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::shared_ptr<model::OleObjectData> objectAt(TTovraRichEdit* edit, int32_t cp) {
+    objects::REOBJECT record;
+    record.cp = cp;
+    if (edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ) != S_OK)
+        return nullptr;
+    return std::dynamic_pointer_cast<model::OleObjectData>(record.poleobj);
+}
+
+} // namespace
+
+class InsertObjectDialogTest : public ::testing::Test {
+protected:
+    DialogTestWindow w;
+    QTemporaryDir dir;
+};
+
+TEST_F(InsertObjectDialogTest, AReadOnlyEditorShowsNoDialog) {
+    w.edit->SetReadOnly(true);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<TInsertObjectDlg*>(QApplication::activeModalWidget())) {
+            shown = true;
+            d->reject();
+        }
+    });
+    poll.start(5);
+    EXPECT_FALSE(w.edit->InsertObjectDialog());
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(InsertObjectDialogTest, CancelInsertsNothing) {
+    const QString path = writeFile(dir, u"a.png"_qs, pngBytes());
+    w.edit->SetText(u"text"_qs);
+    const bool result =
+        w.withDialog<TInsertObjectDlg>([&] { return w.edit->InsertObjectDialog(); },
+                                       [&](TInsertObjectDlg& d) {
+                                           d.findChild<QLineEdit*>(u"edFile"_qs)->setText(path);
+                                           d.reject();
+                                       });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(w.edit->Text(), u"text"_qs);
+}
+
+TEST_F(InsertObjectDialogTest, CreateFromFileEmbedsPicturesAsThemselvesAndOtherFilesAsIcons) {
+    const QByteArray pdf("%PDF-1.4\n%%EOF\n");
+    const QString png = writeFile(dir, u"photo.png"_qs, pngBytes());
+    const QString doc = writeFile(dir, u"report.pdf"_qs, pdf);
+    w.edit->SetText(u"ab"_qs);
+    w.edit->SetSelRange(1, 0);
+
+    const bool first = w.withDialog<TInsertObjectDlg>(
+        [&] { return w.edit->InsertObjectDialog(); },
+        [&](TInsertObjectDlg& d) {
+            EXPECT_TRUE(d.findChild<QRadioButton*>(u"rbCreateFromFile"_qs)->isChecked());
+            EXPECT_FALSE(d.findChild<QCheckBox*>(u"cbLink"_qs)->isEnabled());
+            auto* ok = d.findChild<QPushButton*>(u"btnOk"_qs);
+            auto* file = d.findChild<QLineEdit*>(u"edFile"_qs);
+            file->setText(dir.filePath(u"missing.png"_qs));
+            EXPECT_FALSE(ok->isEnabled()) << "no file, no object";
+            file->setText(png);
+            EXPECT_TRUE(ok->isEnabled());
+            ok->click();
+        });
+    EXPECT_TRUE(first);
+    CHARRANGE sel;
+    w.edit->Engine()->EM_EXGETSEL(sel);
+    EXPECT_EQ(sel, (CHARRANGE{1, 2})) << "the new object is selected";
+    const auto picture = objectAt(w.edit, 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(objects::packageShowsIcon(*picture));
+    EXPECT_EQ(objects::packageContents(*picture)->data, pngBytes());
+    EXPECT_EQ(objects::packageContents(*picture)->label, u"photo.png"_qs);
+
+    w.edit->SetSelRange(2, 0);
+    const bool second = w.withDialog<TInsertObjectDlg>(
+        [&] { return w.edit->InsertObjectDialog(); },
+        [&](TInsertObjectDlg& d) {
+            d.findChild<QLineEdit*>(u"edFile"_qs)->setText(doc);
+            d.findChild<QCheckBox*>(u"cbDisplayAsIcon"_qs)->setChecked(true);
+            d.findChild<QPushButton*>(u"btnOk"_qs)->click();
+        });
+    EXPECT_TRUE(second);
+    const auto icon = objectAt(w.edit, 2);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(objects::packageShowsIcon(*icon));
+    EXPECT_EQ(objects::packageContents(*icon)->data, pdf);
+    objects::REOBJECT described;
+    described.cp = 2;
+    ASSERT_EQ(w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, described, 0), S_OK);
+    EXPECT_EQ(described.dvaspect, DVASPECT_ICON);
+    EXPECT_EQ(w.edit->Text(), u"a\uFFFC\uFFFCb"_qs);
+
+    // Saved and read back: both files unchanged.
+    const QString rtf = w.edit->RTFText();
+    w.edit->SetRTFText(rtf);
+    ASSERT_NE(objectAt(w.edit, 1), nullptr);
+    ASSERT_NE(objectAt(w.edit, 2), nullptr);
+    EXPECT_EQ(objectAt(w.edit, 1)->data, picture->data);
+    EXPECT_EQ(objectAt(w.edit, 2)->data, icon->data);
+}
+
+TEST_F(InsertObjectDialogTest, AFileThatCannotBeReadRaisesAndChangesNothing) {
+    w.edit->SetText(u"keep"_qs);
+    EXPECT_THROW(w.edit->InsertObjectFromFile(dir.filePath(u"none.bin"_qs), false), EOleError);
+    EXPECT_THROW(w.edit->InsertObjectFromFile(dir.path(), false), EOleError) << "a folder";
+    EXPECT_EQ(w.edit->Text(), u"keep"_qs);
+}

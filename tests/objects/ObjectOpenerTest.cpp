@@ -1,0 +1,194 @@
+#include "dialogs/DialogTestSupport.h"
+
+#include "engine/objects/FilePackage.h"
+#include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/RichEditOle.h"
+#include "engine/surface/RichEditEngine.h"
+#include "framework/MessageBoxes.h"
+#include "framework/ShellOpener.h"
+#include "framework/TovraException.h"
+#include "objects/TTovraObjectOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace richedit;
+
+namespace {
+
+std::shared_ptr<model::OleObjectData> objectAt(TTovraRichEdit* edit, int32_t cp) {
+    objects::REOBJECT record;
+    record.cp = cp;
+    if (edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ) != S_OK)
+        return nullptr;
+    return std::dynamic_pointer_cast<model::OleObjectData>(record.poleobj);
+}
+
+QByteArray fileOf(TTovraRichEdit* edit, int32_t cp) {
+    const auto o = objectAt(edit, cp);
+    return o ? objects::packageContents(*o)->data : QByteArray();
+}
+
+} // namespace
+
+class ObjectOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterObjectVerbs();
+        w.edit->SetText(u"ab"_qs);
+        w.edit->Engine()->InsertObject(1,
+                                       objects::makePackage({u"notes.txt"_qs, {}, "first"}, true));
+        w.edit->SetModified(false);
+        w.edit->SetSelRange(1, 1);
+    }
+    DialogTestWindow w;
+};
+
+TEST_F(ObjectOpenerTest, ASavedChangeComesBackAsOneUndoStepAndFailuresKeepTheData) {
+    QString opened;
+    {
+        ScopedShellOpenHook hook([&](const QString& target) {
+            opened = QUrl(target).toLocalFile();
+            return true;
+        });
+        w.edit->VerbClick(objects::kVerbOpen);
+    }
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_FALSE(opened.startsWith(QDir::currentPath())) << "a private temporary file";
+    EXPECT_TRUE(opened.endsWith(u"/notes.txt"_qs));
+    EXPECT_EQ(QFile::permissions(opened) & (QFileDevice::ReadOther | QFileDevice::ExeOwner), 0)
+        << "readable by its owner only and never runnable";
+    QFile f(opened);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "first");
+    f.close();
+
+    // The application saves: the document takes the new bytes, once, as one undo step.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("second version");
+    f.close();
+    TTovraObjectOpener::Of(w.edit)->CheckFiles();
+    EXPECT_EQ(fileOf(w.edit, 1), "second version");
+    EXPECT_TRUE(w.edit->Modified());
+    EXPECT_TRUE(objects::packageShowsIcon(*objectAt(w.edit, 1))) << "still an icon";
+    w.edit->Undo();
+    EXPECT_EQ(fileOf(w.edit, 1), "first");
+    w.edit->Redo();
+
+    // The file vanishes (the application crashed and cleaned up): the document keeps its data.
+    QFile::remove(opened);
+    TTovraObjectOpener::Of(w.edit)->CheckFiles();
+    EXPECT_EQ(fileOf(w.edit, 1), "second version");
+
+    // The desktop has no application: an error, the data stays.
+    w.edit->SetSelRange(1, 1);
+    ScopedShellOpenHook refuse([](const QString&) { return false; });
+    EXPECT_THROW(w.edit->VerbClick(objects::kVerbOpen), EOleError);
+    EXPECT_EQ(fileOf(w.edit, 1), "second version");
+}
+
+TEST_F(ObjectOpenerTest, ProgramsAndScriptsOpenOnlyWhenThePersonSaysYes) {
+    const objects::PackageContents runnable[] = {
+        {u"run.sh"_qs, {}, "#!/bin/sh\necho hi\n"},
+        {u"tool"_qs,
+         {},
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01",
+                    7) +
+             QByteArray(60, '\0')},
+        {u"app.desktop"_qs, {}, "[Desktop Entry]\nExec=xterm\n"},
+        {u"script.py"_qs, {}, "print(1)\n"},
+    };
+    for (const auto& c : runnable)
+        EXPECT_TRUE(TTovraObjectOpener::IsRunnable(c)) << c.label.toStdString();
+    EXPECT_FALSE(TTovraObjectOpener::IsRunnable({u"notes.txt"_qs, {}, "text"}));
+    EXPECT_FALSE(TTovraObjectOpener::IsRunnable({u"report.pdf"_qs, {}, "%PDF-1.4\n"}));
+
+    w.edit->SetText(u"x"_qs);
+    w.edit->Engine()->InsertObject(0, objects::makePackage(runnable[0], true));
+    w.edit->SetSelRange(0, 1);
+    int opens = 0;
+    ScopedShellOpenHook hook([&](const QString&) {
+        ++opens;
+        return true;
+    });
+    int asked = 0;
+    const TMessageDlgHook previous =
+        SetMessageDlgHook([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+            ++asked;
+            return int(mrNo);
+        });
+    w.edit->VerbClick(objects::kVerbOpen);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(opens, 0) << "refused";
+    SetMessageDlgHook([&](const QString&, TMsgDlgType, TMsgDlgButtons) { return int(mrYes); });
+    w.edit->VerbClick(objects::kVerbOpen);
+    EXPECT_EQ(opens, 1) << "opened once the person agreed";
+    SetMessageDlgHook(previous);
+}
+
+// The desktop's own way: xdg-open finds a stand-in application registered for plain text in a
+// private data folder; the stand-in changes the file and saves it.
+TEST_F(ObjectOpenerTest, TheDesktopsApplicationChangesTheFile) {
+    if (QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
+        GTEST_SKIP() << "no xdg-open";
+    QTemporaryDir home;
+    const QString apps = home.filePath(u"data/applications"_qs);
+    QDir().mkpath(apps);
+    QDir().mkpath(home.filePath(u"config"_qs));
+    const QString script = home.filePath(u"stand-in.sh"_qs);
+    QFile s(script);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("#!/bin/sh\nprintf 'changed by the stand-in' > \"$1\"\n");
+    s.close();
+    QFile::setPermissions(script,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile d(apps + u"/quillex-stand-in.desktop"_qs);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(("[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + script.toUtf8() +
+             " %f\nMimeType=text/plain;\n"));
+    d.close();
+    QFile m(home.filePath(u"config/mimeapps.list"_qs));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("[Default Applications]\ntext/plain=quillex-stand-in.desktop\n");
+    m.close();
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
+    // The private folder first; the system folders keep the shared MIME database in reach.
+    qputenv("XDG_DATA_DIRS", home.filePath(u"data"_qs).toUtf8() + ":/usr/local/share:/usr/share");
+    qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+    qunsetenv("DE");
+    qunsetenv("BROWSER");
+
+    // Without the stand-in as the default, xdg-open would try a web browser: not here.
+    QProcess query;
+    query.start(u"xdg-mime"_qs, {u"query"_qs, u"default"_qs, u"text/plain"_qs});
+    query.waitForFinished(10000);
+    if (query.readAllStandardOutput().trimmed() != "quillex-stand-in.desktop")
+        GTEST_SKIP() << "xdg-mime does not see the stand-in";
+
+    ScopedShellOpenHook viaXdgOpen([](const QString& target) {
+        // xdg-open asks the desktop's default applications only where it sees a display.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (env.value(u"DISPLAY"_qs).isEmpty())
+            env.insert(u"DISPLAY"_qs, u":0"_qs);
+        QProcess process;
+        process.setProgram(u"xdg-open"_qs);
+        process.setArguments({target});
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
+    });
+    w.edit->VerbClick(objects::kVerbOpen);
+    // The watcher tells of the save; nothing here reads the file early.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fileOf(w.edit, 1) == "changed by the stand-in"; }, 15000));
+    EXPECT_TRUE(w.edit->Modified());
+    w.edit->Undo();
+    EXPECT_EQ(fileOf(w.edit, 1), "first") << "Ctrl+Z restores the old";
+}
