@@ -1,5 +1,6 @@
 #include "dialogs/TTovraRTFStatisticsDlg.h"
 
+#include "dialogs/DialogButton.h"
 #include "dialogs/TTovraRichInsertDateTimeDialog.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "engine/surface/RichEditEngine.h"
@@ -67,9 +68,7 @@ TTovraRTFStatisticsDlg::TTovraRTFStatisticsDlg(QWidget* parent) : QDialog(parent
         *values[i] = value;
     }
 
-    btnClose = new QPushButton(LoadStr(sidClose), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
+    btnClose = DialogButton(this, "btnClose", LoadStr(sidClose), true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "dialogs/TTovraRichfrmParagraph.h"
 
+#include "dialogs/DialogButton.h"
 #include "dialogs/TTovraRichfrmTabs.h"
 #include "dialogs/TUpDownEdit.h"
 #include "editor/TEditCollection.h"
@@ -118,15 +119,9 @@ TTovraRichfrmParagraph::TTovraRichfrmParagraph(QWidget* aOwner) : QDialog(aOwner
     cbxLineSpacing->setObjectName(QStringLiteral("cbxLineSpacing"));
     edtLineSpacingValue = upDown(this, "edtLineSpacingValue", 1000);
 
-    btnTabstops = new QPushButton(LoadStr(sidParaTabstops), this);
-    btnTabstops->setObjectName(QStringLiteral("btnTabstops"));
-    btnTabstops->setAutoDefault(false);
-    btnOK = new QPushButton(LoadStr(sidOK), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(LoadStr(sidCancel), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    btnTabstops = DialogButton(this, "btnTabstops", LoadStr(sidParaTabstops));
+    btnOK = DialogButton(this, "btnOK", LoadStr(sidOK), true);
+    btnCancel = DialogButton(this, "btnCancel", LoadStr(sidCancel));
     connect(btnTabstops, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "dialogs/TTovraRichfrmTabs.h"
 
+#include "dialogs/DialogButton.h"
 #include "editor/TEditCollection.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "editor/TTovraParaAttributes.h"
@@ -19,13 +20,6 @@
 #include <optional>
 
 namespace {
-
-QPushButton* button(QWidget* owner, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -47,11 +41,11 @@ TTovraRichfrmTabs::TTovraRichfrmTabs(QWidget* aOwner) : QDialog(aOwner) {
     ListBox = new QListWidget(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnSet = button(this, "btnSet", LoadStr(sidTabsSet));
-    btnDelete = button(this, "btnDelete", LoadStr(sidDelete));
-    btnDeleteAll = button(this, "btnDeleteAll", LoadStr(sidDeleteAll));
-    btnOK = button(this, "btnOK", LoadStr(sidOK));
-    btnCancel = button(this, "btnCancel", LoadStr(sidCancel));
+    btnSet = DialogButton(this, "btnSet", LoadStr(sidTabsSet));
+    btnDelete = DialogButton(this, "btnDelete", LoadStr(sidDelete));
+    btnDeleteAll = DialogButton(this, "btnDeleteAll", LoadStr(sidDeleteAll));
+    btnOK = DialogButton(this, "btnOK", LoadStr(sidOK));
+    btnCancel = DialogButton(this, "btnCancel", LoadStr(sidCancel));
 
     // The edit above the list on the left, the three list buttons on its right; OK and Cancel
     // under a line.

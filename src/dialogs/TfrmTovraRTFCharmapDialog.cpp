@@ -1,5 +1,6 @@
 #include "dialogs/TfrmTovraRTFCharmapDialog.h"
 
+#include "dialogs/DialogButton.h"
 #include "dialogs/TCharTable.h"
 #include "dialogs/TTovraRichFontComboBox.h"
 #include "resources/TovraStrings.h"
@@ -89,15 +90,9 @@ TfrmTovraRTFCharmapDialog::TfrmTovraRTFCharmapDialog(QWidget* parent) : QDialog(
     edSelChar = new QLineEdit(this);
     edSelChar->setObjectName(QStringLiteral("edSelChar"));
     edSelChar->setFixedWidth(CharZoom->width());
-    btnOk = new QPushButton(LoadStr(sidOK), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(LoadStr(sidCancel), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnHelp = new QPushButton(LoadStr(sidHelp), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    btnOk = DialogButton(this, "btnOk", LoadStr(sidOK), true);
+    btnCancel = DialogButton(this, "btnCancel", LoadStr(sidCancel));
+    btnHelp = DialogButton(this, "btnHelp", LoadStr(sidHelp));
     btnHelp->hide();
 
     // The font line on top; the grid with its scroll bar on the left; on the right the buttons,

@@ -1,5 +1,6 @@
 #include "dialogs/TfrmTovraRichInsertDateTimeDlg.h"
 
+#include "dialogs/DialogButton.h"
 #include "dialogs/TDateTimePattern.h"
 #include "resources/TovraStrings.h"
 
@@ -65,15 +66,9 @@ TfrmTovraRichInsertDateTimeDlg::TfrmTovraRichInsertDateTimeDlg(QWidget* parent) 
     AvailableFormatsLabel = new QLabel(LoadStr(sidDateTimeFormats), this);
     AvailableFormatsLabel->setObjectName(QStringLiteral("AvailableFormatsLabel"));
     AvailableFormatsLabel->setBuddy(ListBox);
-    btnOK = new QPushButton(LoadStr(sidOK), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(LoadStr(sidCancel), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnHelp = new QPushButton(LoadStr(sidHelp), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    btnOK = DialogButton(this, "btnOK", LoadStr(sidOK), true);
+    btnCancel = DialogButton(this, "btnCancel", LoadStr(sidCancel));
+    btnHelp = DialogButton(this, "btnHelp", LoadStr(sidHelp));
     btnHelp->hide();
 
     // The list under its label, the buttons in a column on its right.
