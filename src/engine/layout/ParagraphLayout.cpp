@@ -53,8 +53,24 @@ int32_t roundTw(qreal v) {
     return int32_t(std::lround(v));
 }
 
+// Below U+0300 (before the combining marks) every character is a grapheme of its own, except
+// a carriage return followed by a line feed; most paragraphs are such text, and finding their
+// graphemes through Qt would analyse the paragraph a second time.
+bool everyCharIsAGrapheme(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x300 || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
+            return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> boundaries(QTextBoundaryFinder::BoundaryType type, const QString& text) {
     std::vector<uint8_t> at(size_t(text.size()) + 1, 0);
+    if (type == QTextBoundaryFinder::Grapheme && everyCharIsAGrapheme(text)) {
+        std::fill(at.begin() + 1, at.end(), 1); // as the finder: the start is not reported
+        return at;
+    }
     QTextBoundaryFinder finder(type, text);
     for (qsizetype p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary())
         if (p <= text.size())

@@ -18,6 +18,7 @@ void Reader::open() {
             ++unreadable_; // too deep to read: its content is skipped and cannot be saved
         return;
     }
+    groupFresh_ = true;
     GroupState next = st();
     if (next.dest == Dest::StyleSheet &&
         (states_.size() < 2 || states_[states_.size() - 2].dest != Dest::StyleSheet)) {
@@ -172,9 +173,11 @@ CharFormatId Reader::formatId() {
 }
 
 void Reader::addBytes(std::string_view bytes) {
-    if (pendingBytes_.size() && pendingCodePage_ != st().codePage)
+    if (pendingBytes_.size() &&
+        (pendingCodePage_ != st().codePage || pendingSymbolFont_ != st().symbolFont))
         decodePending();
     pendingCodePage_ = st().codePage;
+    pendingSymbolFont_ = st().symbolFont;
     pendingBytes_.append(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -182,7 +185,17 @@ void Reader::decodePending() {
     if (pendingBytes_.isEmpty())
         return;
     QString decoded;
-    decoder_.decode(pendingBytes_, pendingCodePage_, decoded);
+    if (pendingSymbolFont_ >= 0 && st().dest == Dest::Body) {
+        for (char b : std::as_const(pendingBytes_)) {
+            const char32_t c = symbolFontChar(SymbolFont(pendingSymbolFont_), uint8_t(b));
+            if (uint8_t(b) < 0x20)
+                decoded.append(QChar(char16_t(uint8_t(b)))); // control bytes stay themselves
+            else
+                decoded.append(QString::fromUcs4(&c, 1));
+        }
+    } else {
+        decoder_.decode(pendingBytes_, pendingCodePage_, decoded);
+    }
     pendingBytes_.clear();
     if (QString* target = textTarget()) {
         target->append(decoded);
@@ -508,10 +521,15 @@ void Reader::fontSelected(int number) {
     if (it == fonts_.constEnd())
         return;
     s.cf.face = it->name;
-    s.cf.charSet = it->charset;
+    s.cf.charSet = modelCharset(it->charset);
     s.cf.pitchAndFamily = it->pitchAndFamily;
     const int cp = it->codePage ? it->codePage : codePageOfCharset(it->charset);
     s.codePage = cp ? cp : docCodePage_;
+    // A font of the symbol character set: its bytes are symbols. Symbol and Wingdings named
+    // with another set still give their symbols to the private-use characters written for them.
+    const SymbolFont symbol = symbolFontOf(it->name);
+    s.symbolFont = it->charset == 2 ? int8_t(symbol) : int8_t(-1);
+    s.symbolChars = it->charset == 2 || symbol != SymbolFont::Other ? int8_t(symbol) : int8_t(-1);
 }
 
 // ---- Tokens ----
@@ -562,6 +580,17 @@ void Reader::text(std::string_view bytes) {
 void Reader::hexByte(uint8_t b) {
     if (skipFallback_ > 0) {
         --skipFallback_;
+        return;
+    }
+    // A line end given as a byte (\'0d, \'0a) ends the paragraph; a CR LF pair ends one.
+    const bool afterCr = hexCrEnded_;
+    hexCrEnded_ = false;
+    if ((b == 0x0d || b == 0x0a) && st().dest == Dest::Body) {
+        if (b == 0x0a && afterCr)
+            return;
+        decodePending();
+        endParagraph();
+        hexCrEnded_ = b == 0x0d;
         return;
     }
     const char c = char(b);
@@ -650,6 +679,11 @@ ReadResult Reader::run() {
     Token t;
     int depth = 0;
     while (tok_.next(t)) {
+        if (t.kind != Token::Hex)
+            hexCrEnded_ = false;
+        if (t.kind == Token::Hex ||
+            (t.kind == Token::Text && t.text.find_first_not_of("\r\n") != std::string_view::npos))
+            groupFresh_ = false;
         switch (t.kind) {
         case Token::Open:
             ++depth;
@@ -736,7 +770,7 @@ done:
     }
     flushBody();
     for (auto it = fonts_.constBegin(); it != fonts_.constEnd(); ++it)
-        source_->fonts.insert(it.key(), {it->name, it->charset, it->pitchAndFamily});
+        source_->fonts.insert(it.key(), {it->name, modelCharset(it->charset), it->pitchAndFamily});
     for (const auto& [automatic, rgb] : colors_)
         source_->colors.push_back({automatic, uint32_t(rgb)});
     for (auto& k : {&kept_.tables, &kept_.format})

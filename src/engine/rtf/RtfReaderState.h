@@ -8,6 +8,7 @@
 #include "engine/rtf/RtfKeywords.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfTokenizer.h"
+#include "engine/rtf/SymbolFonts.h"
 
 #include <QHash>
 
@@ -58,10 +59,15 @@ enum class Dest : uint8_t {
 
 struct FontInfo {
     QString name;
-    uint8_t charset = 1;
+    int charset = 1; // as written: values above 255 (Mac documents write 256) are kept apart
     uint8_t pitchAndFamily = 0;
     int codePage = 0;
 };
+
+// The character set a format holds: one byte, with the sets beyond it as the default set.
+inline uint8_t modelCharset(int charset) {
+    return charset >= 0 && charset <= 255 ? uint8_t(charset) : uint8_t(1);
+}
 
 struct StyleInfo {
     ParaFormat pf;
@@ -90,6 +96,8 @@ struct GroupState {
     bool fontEntry = false;
     bool hardSkip = false; // an alternative rendering: nothing inside it is text
     bool inShape = false;
+    int8_t symbolFont = -1;  // the SymbolFont whose bytes the font in use writes, or -1
+    int8_t symbolChars = -1; // the SymbolFont whose U+F020-U+F0FF the font in use writes, or -1
     model::KeptRtf field; // the instruction of the kept field whose result this is
 };
 
@@ -252,6 +260,8 @@ private:
     std::vector<GroupState> states_;
     int overflowDepth_ = 0;
     bool star_ = false;
+    bool groupFresh_ = false; // no control word or text yet in the group just opened
+    bool hexCrEnded_ = false; // the last token was a \'0d that ended a paragraph
     int skipFallback_ = 0;
 
     int docCodePage_ = 1252;
@@ -270,6 +280,7 @@ private:
 
     QByteArray pendingBytes_;
     int pendingCodePage_ = 1252;
+    int8_t pendingSymbolFont_ = -1;
     QString body_;
     CharFormatId bodyFormat_ = 0;
     bool pendingPar_ = false;

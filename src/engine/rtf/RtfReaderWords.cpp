@@ -47,11 +47,60 @@ QChar charOfKeyword(Kw kw) {
     }
 }
 
+// Control words that open a destination: the group they begin holds something other than the
+// text of the group around it.
+bool opensDestination(Kw kw) {
+    switch (kw) {
+    case Kw::fonttbl:
+    case Kw::colortbl:
+    case Kw::stylesheet:
+    case Kw::info:
+    case Kw::pict:
+    case Kw::object:
+    case Kw::objdata:
+    case Kw::objclass:
+    case Kw::objname:
+    case Kw::result:
+    case Kw::fldinst:
+    case Kw::fldrslt:
+    case Kw::pn:
+    case Kw::pntxtb:
+    case Kw::pntxta:
+    case Kw::listtable:
+    case Kw::listoverridetable:
+    case Kw::list:
+    case Kw::listlevel:
+    case Kw::leveltext:
+    case Kw::listoverride:
+    case Kw::shp:
+    case Kw::shprslt:
+    case Kw::nonesttables:
+    case Kw::nonshppict:
+    case Kw::pntext:
+    case Kw::listtext:
+    case Kw::levelnumbers:
+    case Kw::header:
+    case Kw::footer:
+    case Kw::footnote:
+    case Kw::annotation:
+    case Kw::SkipDestination:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Reader::word(const Token& t) {
-    const Kw kw = lookupKeyword(t.word);
+    Kw kw = lookupKeyword(t.word);
     GroupState& s = st();
     const bool starred = star_;
     star_ = false;
+    // A destination is the first control word of its group (after an optional \*); the same
+    // word further on, as in \pard\sp\ql, is no destination and is passed over.
+    const bool firstInGroup = groupFresh_;
+    groupFresh_ = false;
+    if (!firstInGroup && opensDestination(kw))
+        return;
 
     if (s.dest == Dest::Info) {
         infoToken(t);
@@ -384,7 +433,7 @@ void Reader::word(const Token& t) {
             fonts_[currentFont_].pitchAndFamily |= 0x50;
             return;
         case Kw::fcharset:
-            fonts_[currentFont_].charset = uint8_t(t.param);
+            fonts_[currentFont_].charset = clamped(t.param, 0, 0xFFFF);
             return;
         case Kw::fprq:
             fonts_[currentFont_].pitchAndFamily =
@@ -631,7 +680,14 @@ void Reader::word(const Token& t) {
         if (s.dest == Dest::Body) {
             decodePending();
             const auto unit = char16_t(t.param < 0 ? t.param + 65536 : t.param);
-            if (unit != u'\r' && unit != u'\n' && unit != model::kObjectChar)
+            if (s.symbolChars >= 0 && unit >= 0xF020 && unit <= 0xF0FF) {
+                // A symbol font's character written as U+F000 + its byte.
+                const char32_t c =
+                    symbolFontChar(SymbolFont(s.symbolChars), uint8_t(unit - 0xF000));
+                put(QStringView(QString::fromUcs4(&c, 1)));
+            } else if (unit == u'\r' || unit == u'\n')
+                endParagraph(); // a line end given as a character ends the paragraph
+            else if (unit != model::kObjectChar)
                 put(QChar(unit));
             skipFallback_ = s.uc;
         }
@@ -671,6 +727,7 @@ void Reader::charWord(Kw kw, const Token& t) {
     case Kw::plain:
         cf = plainFormat();
         s.codePage = docCodePage_;
+        s.symbolFont = s.symbolChars = -1;
         fontSelected(defaultFont_);
         return;
     case Kw::f:
@@ -850,10 +907,32 @@ void Reader::paraWord(Kw kw, const Token& t) {
     case Kw::s: {
         const auto it = styles_.constFind(t.param);
         if (it != styles_.constEnd() && s.dest == Dest::Body) {
-            // The style is the base; a numbering already given for the paragraph stays.
+            // The style is the base. What the paragraph already states (before the reference,
+            // or in an enclosing group when the reference sits in a run's group) stays: a
+            // writer may put \qc\fi-431\li720 before \s20, and {\s28 text} in a centred
+            // paragraph leaves it centred.
             const ParaFormat given = pf;
+            const ParaFormat none;
             const model::KeptRtf givenChars = s.cf.kept;
             pf = it->pf;
+            if (given.alignment != none.alignment)
+                pf.alignment = given.alignment;
+            if (given.startIndent != none.startIndent || given.offset != none.offset) {
+                pf.startIndent = given.startIndent;
+                pf.offset = given.offset;
+            }
+            if (given.rightIndent != none.rightIndent)
+                pf.rightIndent = given.rightIndent;
+            if (given.spaceBefore != none.spaceBefore)
+                pf.spaceBefore = given.spaceBefore;
+            if (given.spaceAfter != none.spaceAfter)
+                pf.spaceAfter = given.spaceAfter;
+            if (given.lineSpacing != none.lineSpacing ||
+                given.lineSpacingRule != none.lineSpacingRule) {
+                pf.lineSpacing = given.lineSpacing;
+                pf.lineSpacingRule = given.lineSpacingRule;
+            }
+            pf.effects |= given.effects;
             if (given.numbering) {
                 pf.numbering = given.numbering;
                 pf.numberingStart = given.numberingStart;
