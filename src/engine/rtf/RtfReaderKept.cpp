@@ -1,6 +1,7 @@
 // The reader's keeping of what the engine does not model: groups recorded as they are read,
 // and control words sorted to the document, section, paragraph, row or character they describe.
 
+#include "engine/rtf/FieldDisplayText.h"
 #include "engine/rtf/RtfReaderState.h"
 
 #include <string>
@@ -371,11 +372,49 @@ void Reader::finishCapture(Capture&& c) {
             builder_.replaceLastKept(std::make_shared<const model::KeptItem>(std::move(item)));
             return;
         }
+        const QByteArray& group = item.content.rtf;
+        if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") && !pendingPar_ &&
+            !cellSep_ && states_.size() >= 2) {
+            // A footnote without a reference mark: it gets the automatic number at its place,
+            // written back as the mark, in the format around it raised as a reference is.
+            GroupState& s = st();
+            const GroupState saved = s;
+            s.dest = Dest::Body;
+            s.cf = states_[states_.size() - 2].cf;
+            s.cf.effects |= CFE_SUPERSCRIPT;
+            s.field = {};
+            s.link.clear();
+            const QString number = QString::number(++footnotes_);
+            put(QStringView(number));
+            flushBody();
+            s = saved;
+            item.kind = model::KeptItem::After;
+            item.marker = int32_t(number.size());
+            item.markerWord = "chftn";
+            ++anchors_;
+            builder_.keptAfterLast(std::make_shared<const model::KeptItem>(std::move(item)));
+            return;
+        }
         anchor(std::move(item));
         return;
     }
     case Capture::Field:
         flushBody();
+        if (bodyLength() == c.textAt && anchors_ == c.anchorsAt && breaks_ == c.breaksAt &&
+            !fields_.empty()) {
+            // Buttons, equations and symbols stored without a result show text of their own:
+            // it becomes the field's result, written back as such.
+            const QString shown = fieldDisplayText(fields_.back().instruction);
+            if (!shown.isEmpty()) {
+                GroupState& s = st();
+                const model::KeptRtf around = s.field;
+                s.field = fields_.back().kept;
+                put(QStringView(shown));
+                flushBody();
+                s.field = around;
+                return;
+            }
+        }
         if (bodyLength() == c.textAt && anchors_ == c.anchorsAt && breaks_ == c.breaksAt) {
             // A field without a result (an index entry, a hidden reference): kept whole. (One
             // whose result holds only kept content has that content kept instead.)

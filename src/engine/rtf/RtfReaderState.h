@@ -98,7 +98,7 @@ struct GroupState {
     bool inShape = false;
     int8_t symbolFont = -1;  // the SymbolFont whose bytes the font in use writes, or -1
     int8_t symbolChars = -1; // the SymbolFont whose U+F020-U+F0FF the font in use writes, or -1
-    model::KeptRtf field; // the instruction of the kept field whose result this is
+    model::KeptRtf field;    // the instruction of the kept field whose result this is
 };
 
 // Pictures decode their hex digits as they arrive.

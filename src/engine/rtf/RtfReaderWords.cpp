@@ -401,7 +401,12 @@ void Reader::word(const Token& t) {
     }
 
     switch (s.dest) {
-    case Dest::FontTable:
+    case Dest::FontTable: {
+        // A font has one family: a later family word replaces an earlier one.
+        auto setFamily = [&](int family) {
+            auto& pf = fonts_[currentFont_].pitchAndFamily;
+            pf = uint8_t((pf & 0x0F) | family);
+        };
         switch (kw) {
         case Kw::u:
             decodeFontName();
@@ -415,22 +420,22 @@ void Reader::word(const Token& t) {
             fonts_[currentFont_] = FontInfo{};
             return;
         case Kw::fnil:
-            fonts_[currentFont_].pitchAndFamily &= 0x0F;
+            setFamily(0);
             return;
         case Kw::froman:
-            fonts_[currentFont_].pitchAndFamily |= 0x10;
+            setFamily(0x10);
             return;
         case Kw::fswiss:
-            fonts_[currentFont_].pitchAndFamily |= 0x20;
+            setFamily(0x20);
             return;
         case Kw::fmodern:
-            fonts_[currentFont_].pitchAndFamily |= 0x30;
+            setFamily(0x30);
             return;
         case Kw::fscript:
-            fonts_[currentFont_].pitchAndFamily |= 0x40;
+            setFamily(0x40);
             return;
         case Kw::fdecor:
-            fonts_[currentFont_].pitchAndFamily |= 0x50;
+            setFamily(0x50);
             return;
         case Kw::fcharset:
             fonts_[currentFont_].charset = clamped(t.param, 0, 0xFFFF);
@@ -445,6 +450,7 @@ void Reader::word(const Token& t) {
         default:
             return;
         }
+    }
     case Dest::ColorTable:
         switch (kw) {
         case Kw::red:

@@ -241,11 +241,14 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
         piece.reserve(n + 1);
         for (int32_t i = 0; i < n; ++i) {
             const QChar c = s[i];
-            if (c == QChar(model::kParagraphMark))
+            // A soft line break ends a line of plain text as a paragraph does; an object or
+            // picture has no text, and a space in its place would split the word around it.
+            if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
                 piece.append(u"\r\n");
-            else if (c == QChar(model::kObjectChar))
-                piece.append(textized ? QStringLiteral("[object]") : QStringLiteral(" "));
-            else
+            else if (c == QChar(model::kObjectChar)) {
+                if (textized)
+                    piece.append(QStringLiteral("[object]"));
+            } else
                 piece.append(c);
         }
         if (unicode)

@@ -264,6 +264,10 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "a\\c\xe5ll\\row}",
         // A style sheet inside a group, then one after the text that redefines its styles.
         "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
+        // A font with two family words: the last one is its family.
+        "{\\rtf{\\fonttbl\\f\\fswiss\\fdecor}\\f",
+        // Buttons, equations and footnotes whose shown text the reader makes up.
+        "{\\rtf1\\pard{\\field{\\*\\fldinst EQ \\\\s\\\\up 8(2)}}x{\\footnote\\pard note}y}",
     };
     const auto paraFormat = [](const richedit::model::Document& d, richedit::model::ParaIndex p) {
         richedit::model::ParaFormat f = d.paraFormats()[d.paraFormatId(p)];

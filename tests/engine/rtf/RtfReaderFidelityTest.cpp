@@ -57,6 +57,27 @@ TEST(RtfReaderFidelity, TextAsOtherProgramsShowIt) {
          "{\\f3 Symbol;}{\\f4\\fcharset2 Webdings;}}\\f0 "
          "{\\f1 \\'fc\\u61548 x}{\\f2 \\'61\\u61623 x}{\\f3 \\u61623 x\\'b7}{\\f4 \\'41}\\par}",
          u"\u2714\u25cf\u03b1\u2022\u2022\u00b7\uf041"},
+        {"buttons show their display text with the results of fields inside it",
+         "{\\rtf1\\ansi A{\\field{\\*\\fldinst GOTOBUTTON Mark Click {\\field{\\*\\fldinst SYMBOL "
+         "97 "
+         "\\\\f \"Symbol\"}{\\fldrslt a}} here}}B{\\field{\\*\\fldinst MACROBUTTON Go Run "
+         "it}}\\par}",
+         u"AClick a hereBRun it"},
+        {"equations show their text",
+         "{\\rtf1\\ansi {\\field{\\*\\fldinst EQ \\\\* jc2 \\\\* \"Font:Mincho\" "
+         "\\\\o\\\\ad(\\\\s\\\\up 9(ruby),base)}{\\fldrslt }}|"
+         "{\\field{\\*\\fldinst EQ x\\\\s\\\\up 8(2)+\\\\f(1,y)\\\\d\\\\fo5()}}\\par}",
+         u"base|x2+1y"},
+        {"symbols stored without a result are evaluated",
+         "{\\rtf1\\ansi {\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt }}"
+         "{\\field{\\*\\fldinst SYMBOL 0xF0FC \\\\f Wingdings}}{\\field{\\*\\fldinst SYMBOL 8364 "
+         "\\\\u}}"
+         "{\\field{\\*\\fldinst SYMBOL 0}}\\par}",
+         u"\u03b1\u2714\u20ac"},
+        {"a footnote without a reference mark is numbered at its place",
+         "{\\rtf1\\ansi\\pard x{\\footnote\\pard\\plain note}y{\\super\\chftn}"
+         "{\\footnote\\pard\\plain{\\super\\chftn} two}z{\\footnote\\ftnalt\\pard end}\\par}",
+         u"x1y2z"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,6 +112,24 @@ TEST(EngineStreams, SelectionStreamInReplacesTheSelectionAsAPaste) {
     EXPECT_EQ(e.WM_GETTEXT(), u"one two three"_qs);
 }
 
+// Plain text has no pictures: an object inside a word leaves the word whole, and a soft line
+// break ends the line as a paragraph does.
+TEST(EngineStreams, TextOutLeavesObjectsOutAndEndsSoftLines) {
+    RichEditEngine e;
+    Source in;
+    in.data = "{\\rtf1\\ansi wo{\\pict\\pngblip 89504e47}rd\\line next\\par last}";
+    EDITSTREAM es = in.stream();
+    e.EM_STREAMIN(SF_RTF, es);
+    for (const auto& [format, expected] :
+         {std::pair{SF_TEXT, "word\r\nnext\r\nlast"},
+          std::pair{SF_TEXTIZED, "wo[object]rd\r\nnext\r\nlast"}}) {
+        Sink out;
+        EDITSTREAM os = out.stream();
+        e.EM_STREAMOUT(format, os);
+        EXPECT_EQ(out.data, QByteArray(expected)) << format;
+    }
+}
+
 TEST(EngineStreams, TextOutWritesCrLfInBlocksAndReportsFailure) {
     RichEditEngine e;
     QString big;
