@@ -412,10 +412,12 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         }
         const qreal natural = ascent + descent + gap;
         const qreal height = b.lineHeight(natural);
-        // Extra room of a fixed or minimum spacing goes above the text; a multiple below.
-        qreal baseline = ascent;
+        // The fonts' line gap goes above the text, as in the programs that write documents
+        // (a Calibri line's baseline sits where Word puts it). Extra room of a fixed or
+        // minimum spacing goes above the text too; a multiple's below.
+        qreal baseline = gap + ascent;
         if (pf.lineSpacingRule == 3 || pf.lineSpacingRule == 4)
-            baseline = height - descent - gap;
+            baseline = height - descent;
 
         LineBox line;
         line.start = s;

@@ -1,5 +1,7 @@
 #include "engine/layout/QtTextMeasurer.h"
 
+#include "engine/layout/FontTables.h"
+
 #include <QFont>
 #include <QTextLayout>
 
@@ -54,6 +56,46 @@ std::vector<qreal> shapedAdvances(const model::CharFormat& format, const QString
     return out;
 }
 
+int16_t tableInt16(const QByteArray& table, qsizetype at) {
+    return int16_t((uint8_t(table[at]) << 8) | uint8_t(table[at + 1]));
+}
+
+uint16_t tableUint16(const QByteArray& table, qsizetype at) {
+    return uint16_t((uint8_t(table[at]) << 8) | uint8_t(table[at + 1]));
+}
+
+// A font's ascent, descent and line gap, in font units, from its OpenType tables, chosen the
+// same way for every font as other word processors choose them: the horizontal header's
+// values, or the typographic ones where the font asks for those, or the Windows ones where
+// the header has none. (Qt's own choice differs from font to font: for some fonts it takes
+// the Windows extents and adds the header's line gap on top, which makes lines a fifth
+// taller than in the program that wrote the document.)
+FontExtents tableExtents(const QRawFont& raw) {
+    FontExtents fallback{raw.ascent(), raw.descent(), raw.leading()};
+    const QByteArray hhea = fontTable(raw, "hhea");
+    const QByteArray os2 = fontTable(raw, "OS/2");
+    FontExtents out{0, 0, 0};
+    if (hhea.size() >= 10) {
+        out = {qreal(tableInt16(hhea, 4)), -qreal(tableInt16(hhea, 6)), qreal(tableInt16(hhea, 8))};
+    }
+    if (os2.size() >= 78) {
+        constexpr uint16_t kUseTypoMetrics = 1 << 7;
+        const uint16_t selection = tableUint16(os2, 62);
+        const qreal typoAscent = tableInt16(os2, 68);
+        const qreal typoDescent = -qreal(tableInt16(os2, 70));
+        const qreal typoGap = tableInt16(os2, 72);
+        if ((selection & kUseTypoMetrics) && typoAscent + typoDescent > 0) {
+            out = {typoAscent, typoDescent, typoGap};
+        } else if (out.ascent + out.descent <= 0) {
+            out = {qreal(tableUint16(os2, 74)), qreal(tableUint16(os2, 76)), 0};
+        }
+    }
+    if (out.ascent + out.descent <= 0)
+        return fallback;
+    out.lineGap = std::max<qreal>(0, out.lineGap);
+    return out;
+}
+
 } // namespace
 
 FontKey fontKey(const model::CharFormat& format) {
@@ -83,8 +125,10 @@ QtTextMeasurer::DesignFont& QtTextMeasurer::entry(const model::CharFormat& forma
         return it->second;
     DesignFont f;
     f.raw = QRawFont::fromFont(layoutFont(format, 1000));
-    if (f.raw.isValid())
+    if (f.raw.isValid()) {
         f.raw.setPixelSize(f.raw.unitsPerEm());
+        f.units = tableExtents(f.raw);
+    }
     return fonts_.emplace(std::move(key), std::move(f)).first->second;
 }
 
@@ -103,11 +147,11 @@ QRawFont QtTextMeasurer::designFont(const model::CharFormat& format) {
 }
 
 FontExtents QtTextMeasurer::extents(const model::CharFormat& format) {
-    const QRawFont raw = designFont(format);
-    if (!raw.isValid())
+    const DesignFont& font = entry(format);
+    if (!font.raw.isValid())
         return {measuredHeight(format) * 0.8, measuredHeight(format) * 0.2, 0};
-    const qreal scale = measuredHeight(format) / raw.pixelSize();
-    return {raw.ascent() * scale, raw.descent() * scale, raw.leading() * scale};
+    const qreal scale = measuredHeight(format) / font.raw.pixelSize();
+    return {font.units.ascent * scale, font.units.descent * scale, font.units.lineGap * scale};
 }
 
 void QtTextMeasurer::advances(const model::CharFormat& format, QStringView text,

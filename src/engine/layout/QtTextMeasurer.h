@@ -49,6 +49,7 @@ private:
     // the advances of words it lacks glyphs for, as Qt's shaping with fallback fonts gave them.
     struct DesignFont {
         QRawFont raw;
+        FontExtents units; // ascent, descent and line gap in font units
         std::vector<float> advance;
         QHash<QString, std::vector<qreal>> shaped;
     };

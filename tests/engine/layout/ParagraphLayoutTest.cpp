@@ -405,6 +405,42 @@ TEST(QtTextMeasurer, MissingFontsMeasureAsTheirMetricCompatibleSubstitutes) {
     }
 }
 
+// A line is as tall as the fonts' own tables say, chosen the same way for every font: the
+// horizontal header's ascent, descent and line gap. Qt's metrics for some of these fonts make
+// lines 11 to 18 per cent taller than in Word and LibreOffice, and pages drift.
+TEST(QtTextMeasurer, LineHeightsComeFromTheFontsTables) {
+    struct Case {
+        const char16_t* family;
+        qreal ems; // (ascent + descent + line gap) / units per em
+        qreal ascentEms;
+    } cases[] = {
+        {u"Carlito", 2500.0 / 2048, 1536.0 / 2048},
+        {u"Liberation Serif", 2355.0 / 2048, 1825.0 / 2048},
+        {u"Nimbus Roman", 1.2, 0.683},
+        {u"Nimbus Sans", 1.2, 0.729},
+        {u"DejaVu Sans", 2384.0 / 2048, 1901.0 / 2048},
+    };
+    QtTextMeasurer qt;
+    for (const Case& c : cases) {
+        const QString family = QString::fromUtf16(c.family);
+        SCOPED_TRACE(family.toStdString());
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        model::CharFormat f;
+        f.face = family;
+        f.height = 240;
+        const FontExtents e = qt.extents(f);
+        EXPECT_NEAR(e.ascent + e.descent + e.lineGap, 240 * c.ems, 0.01);
+        EXPECT_NEAR(e.ascent, 240 * c.ascentEms, 0.01);
+
+        const ParagraphLayout layout = TestParagraph({{u"one line"_qs, f}}).layOut(20000, qt);
+        ASSERT_EQ(layout.lineCount(), 1);
+        EXPECT_NEAR(layout.line(0).height.v, 240 * c.ems, 0.51);
+        EXPECT_NEAR(layout.line(0).baseline.v, 240 * c.ems - e.descent, 0.51)
+            << "the line gap goes above the text";
+    }
+}
+
 TEST(QtTextMeasurer, FormatsChangeTheMeasure) {
     QtTextMeasurer qt;
     model::CharFormat plain;
