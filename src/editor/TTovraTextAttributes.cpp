@@ -538,7 +538,15 @@ TTovraUnderlineType TTovraTextAttributes::UnderlineType() const {
     case CFU_UNDERLINEHEAVYWAVE:
         return urWave;
     case CFU_UNDERLINELONGDASH:
+    case CFU_UNDERLINETHICKDASH:
+    case CFU_UNDERLINETHICKLONGDASH:
         return utDash;
+    case CFU_UNDERLINETHICKDASHDOT:
+        return utDashDot;
+    case CFU_UNDERLINETHICKDASHDOTDOT:
+        return utDashDotDot;
+    case CFU_UNDERLINETHICKDOTTED:
+        return utDotted;
     default:
         if (cf.bUnderlineType <= CFU_UNDERLINETHICK)
             return TTovraUnderlineType(cf.bUnderlineType);

@@ -45,7 +45,8 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
         return *e.layout;
     const model::Paragraph& para = doc_.paragraph(p);
     const model::ParaFormat& pf = doc_.paraFormats()[para.format];
-    ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number)};
+    ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number),
+                           doc_.kept().defaultTabWidth};
     const bool hadLayout = e.layout != nullptr;
     e.layout = std::make_unique<ParagraphLayout>(ParagraphLayout::build(source, width_, measurer_));
     e.number = number;

@@ -316,6 +316,46 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     // Draws characters at given device x positions. Words the font lacks a glyph for are
     // shaped by Qt with its fallback fonts and drawn from their first character's position;
     // characters no font has show as empty boxes.
+    // A run of glyphs with the character's effects: an outline draws the glyphs' edges only, a
+    // shadow puts a grey copy behind them down and to the right, embossed text stands out of
+    // the page (light, with a shade below) and engraved text is pressed into it (light, with
+    // a shade above).
+    auto showRun = [&](const CharFormat& f, const QGlyphRun& run, QPointF at, qreal pixels,
+                       const QColor& colour) {
+        const uint32_t e = f.effects;
+        const qreal d = std::max<qreal>(pixels / 18, 0.6);
+        const QColor shade(0x80, 0x80, 0x80);
+        if (e & (CFE_EMBOSS | CFE_IMPRINT)) {
+            const QColor light = colour.lightness() < 100 ? QColor(0xC8, 0xC8, 0xC8) : colour;
+            painter.setPen(shade);
+            painter.drawGlyphRun(at + ((e & CFE_EMBOSS) ? QPointF(d, d) : QPointF(-d, -d)), run);
+            painter.setPen(light);
+            painter.drawGlyphRun(at, run);
+            painter.setPen(colour);
+            return;
+        }
+        if (e & CFE_SHADOW) {
+            painter.setPen(shade);
+            painter.drawGlyphRun(at + QPointF(d, d), run);
+            painter.setPen(colour);
+        }
+        if (!(e & CFE_OUTLINE)) {
+            painter.drawGlyphRun(at, run);
+            return;
+        }
+        QPainterPath outline;
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k)
+            outline.addPath(raw.pathForGlyph(glyphs[k]).translated(at + positions[k]));
+        painter.save();
+        painter.setBrush((e & CFE_SHADOW) ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+        painter.setPen(QPen(colour, std::max<qreal>(pixels / 30, 0.4)));
+        painter.drawPath(outline);
+        painter.restore();
+    };
+
     auto drawChars = [&](const CharFormat& f, const QString& chars, const std::vector<qreal>& xs,
                          qreal y, qreal pixels, const QColor& colour) {
         if (chars.isEmpty() || pixels <= 0.2)
@@ -362,13 +402,13 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             run.setRawFont(raw);
             run.setGlyphIndexes(shown);
             run.setPositions(positions);
-            painter.drawGlyphRun(QPointF(0, 0), run);
+            showRun(f, run, QPointF(0, 0), pixels, colour);
         }
         for (const auto& [from, to] : lacking) {
             const ShapedWord& word = shapedWord(painter, f, chars.mid(from, to - from), pixels);
             const QPointF at(xs[size_t(from)], y - word.ascent);
             for (const QGlyphRun& run : word.runs)
-                painter.drawGlyphRun(at, run);
+                showRun(f, run, at, pixels, colour);
             if (word.boxes.isEmpty())
                 continue;
             const qreal w = pixels * 0.55;
@@ -657,6 +697,28 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
                     painter.setPen(pen);
                     painter.drawLine(QPointF(a, uy + thick / 2), QPointF(b, uy + thick / 2));
                     break;
+                case CFU_UNDERLINETHICKDASH:
+                case CFU_UNDERLINETHICKDASHDOT:
+                case CFU_UNDERLINETHICKDASHDOTDOT:
+                case CFU_UNDERLINETHICKDOTTED:
+                case CFU_UNDERLINETHICKLONGDASH: {
+                    // The dashes of the thin kinds, twice as thick; the pattern is in pen
+                    // widths, so it keeps its proportions.
+                    pen.setWidthF(thick * 2);
+                    if (ul == CFU_UNDERLINETHICKDASH)
+                        pen.setDashPattern({2, 1});
+                    else if (ul == CFU_UNDERLINETHICKDASHDOT)
+                        pen.setDashPattern({2, 1, 0.5, 1});
+                    else if (ul == CFU_UNDERLINETHICKDASHDOTDOT)
+                        pen.setDashPattern({2, 1, 0.5, 1, 0.5, 1});
+                    else if (ul == CFU_UNDERLINETHICKDOTTED)
+                        pen.setDashPattern({0.5, 0.5});
+                    else
+                        pen.setDashPattern({4, 1.5});
+                    painter.setPen(pen);
+                    painter.drawLine(QPointF(a, uy + thick / 2), QPointF(b, uy + thick / 2));
+                    break;
+                }
                 case CFU_UNDERLINEHAIRLINE:
                     pen.setWidthF(0); // one device pixel
                     painter.setPen(pen);

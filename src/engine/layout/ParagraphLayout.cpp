@@ -10,7 +10,6 @@ namespace richedit::layout {
 namespace {
 
 // Default tab stops repeat at half an inch from the left margin.
-constexpr qreal kDefaultTabWidth = 720;
 
 enum TabAlign { TabLeft = 0, TabCentre = 1, TabRight = 2, TabDecimal = 3, TabBar = 4 };
 
@@ -82,6 +81,7 @@ class Breaker {
 public:
     Breaker(const ParagraphSource& source, Twips width, TextMeasurer& measurer)
         : text_(source.paragraph->text), format_(*source.format), width_(width.v),
+          defaultTab_(source.defaultTabWidth > 0 ? source.defaultTabWidth : 720),
           measurer_(measurer) {
         measure(source);
     }
@@ -133,8 +133,7 @@ public:
     // The first line's hanging indent (0: none) is a left stop of its own, taken before default
     // stops and before explicit stops beyond it, so that a term and its explanation line up.
     TabLanding tab(int32_t i, qreal x, qreal hanging) const {
-        TabStop stop{(std::floor(x / kDefaultTabWidth) + 1) * kDefaultTabWidth, TabLeft,
-                     LeaderNone};
+        TabStop stop{(std::floor(x / defaultTab_) + 1) * defaultTab_, TabLeft, LeaderNone};
         bool explicitStop = false;
         for (const TabStop& s : stops_)
             if (s.align != TabBar && s.position > x + 0.5) {
@@ -252,6 +251,7 @@ public:
     const QString& text_;
     const model::ParaFormat& format_;
     int32_t width_;
+    qreal defaultTab_;
     TextMeasurer& measurer_;
     std::vector<qreal> adv_;
     std::vector<RunSpan> runs_;

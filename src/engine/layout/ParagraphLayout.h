@@ -49,7 +49,8 @@ struct ParagraphSource {
     const model::Paragraph* paragraph = nullptr;
     const model::FormatTable<model::CharFormat>* charFormats = nullptr;
     const model::ParaFormat* format = nullptr;
-    QString numberText; // shown in the hanging indent of the first line; empty for none
+    QString numberText;            // shown in the hanging indent of the first line; empty for none
+    int32_t defaultTabWidth = 720; // twips between the stops that follow the paragraph's own
 };
 
 // A paragraph broken into lines at a width, everything in twips: positions of every character,

@@ -1,5 +1,6 @@
 #include "engine/layout/QtTextMeasurer.h"
 
+#include "engine/layout/FontFallback.h"
 #include "engine/layout/FontTables.h"
 
 #include <QFont>
@@ -102,7 +103,8 @@ FontKey fontKey(const model::CharFormat& format) {
     int weight = format.weight > 0 ? format.weight : 400;
     if (format.effects & CFE_BOLD)
         weight = std::max(weight, 700);
-    return {format.face.isEmpty() ? QStringLiteral("Arial") : format.face,
+    return {format.face.isEmpty() ? QStringLiteral("Arial")
+                                  : drawnFamily(format.face, format.pitchAndFamily),
             std::clamp(weight, 1, 1000), (format.effects & CFE_ITALIC) != 0};
 }
 

@@ -73,6 +73,9 @@ struct DocumentKept {
     KeptRtf format;
     bool hasStyleSheet = false;
     bool hasListTable = false;
+    // The distance between default tab stops in twips, as the document's format sets it (the
+    // word that sets it stays in `format` and is written back from there).
+    int32_t defaultTabWidth = 720;
 };
 
 } // namespace richedit::model

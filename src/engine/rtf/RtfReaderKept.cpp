@@ -438,9 +438,11 @@ void Reader::keepIn(model::KeptRtf& target, const Token& t) {
 
 bool Reader::keepWord(const Token& t, Kw kw) {
     (void)kw;
+    const std::string_view w = t.word;
+    if (w == "deftab" && t.hasParam && t.param > 0 && states_.size() == 2)
+        kept_.defaultTabWidth = std::min(t.param, 0x7FFF);
     if (options_.plainRtf)
         return true;
-    const std::string_view w = t.word;
     WordHome home = homeOfWord(w);
     if (home == WordHome::Paragraph &&
         (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "brdrbtw" ||

@@ -775,9 +775,22 @@ void Reader::charWord(Kw kw, const Token& t) {
         underline(CFU_UNDERLINEWAVE);
         return;
     case Kw::ulth:
-    case Kw::ulthd:
-    case Kw::ulthdash:
         underline(CFU_UNDERLINETHICK);
+        return;
+    case Kw::ulthd:
+        underline(CFU_UNDERLINETHICKDOTTED);
+        return;
+    case Kw::ulthdash:
+        underline(CFU_UNDERLINETHICKDASH);
+        return;
+    case Kw::ulthdashd:
+        underline(CFU_UNDERLINETHICKDASHDOT);
+        return;
+    case Kw::ulthdashdd:
+        underline(CFU_UNDERLINETHICKDASHDOTDOT);
+        return;
+    case Kw::ulthldash:
+        underline(CFU_UNDERLINETHICKLONGDASH);
         return;
     case Kw::ulhair:
         underline(CFU_UNDERLINEHAIRLINE);

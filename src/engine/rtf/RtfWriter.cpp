@@ -695,8 +695,9 @@ void BodyWriter::useFormat(CharFormatId id) {
         out_.word("i");
     if (f.effects & CFE_UNDERLINE) {
         static constexpr const char* kUnderline[] = {
-            "ul",       "ul",     "ulw",  "uldb",   "uld",        "uldash",  "uldashd",
-            "uldashdd", "ulwave", "ulth", "ulhair", "ululdbwave", "ulhwave", "ulldash"};
+            "ul",       "ul",        "ulw",        "uldb",   "uld",        "uldash",  "uldashd",
+            "uldashdd", "ulwave",    "ulth",       "ulhair", "ululdbwave", "ulhwave", "ulldash",
+            "ulthdash", "ulthdashd", "ulthdashdd", "ulthd",  "ulthldash"};
         out_.word(f.underlineType < std::size(kUnderline) ? kUnderline[f.underlineType] : "ul");
     }
     if (f.effects & CFE_STRIKEOUT)

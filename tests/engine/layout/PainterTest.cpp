@@ -45,7 +45,7 @@ void buildShowcase(model::Document& doc) {
     b.text(u"Plain "_qs, plain);
     b.text(u"bold "_qs, id(withEffects(CFE_BOLD)));
     b.text(u"italic "_qs, id(withEffects(CFE_ITALIC)));
-    for (uint8_t u = CFU_UNDERLINE; u <= CFU_UNDERLINELONGDASH; ++u)
+    for (uint8_t u = CFU_UNDERLINE; u <= CFU_UNDERLINETHICKLONGDASH; ++u)
         b.text(u"under lined "_qs, id(withEffects(CFE_UNDERLINE, u)));
     b.text(u"struck "_qs, id(withEffects(CFE_STRIKEOUT)));
     b.text(u"sub"_qs, id(withEffects(CFE_SUBSCRIPT)));
@@ -283,7 +283,7 @@ struct Drawn {
 } // namespace
 
 TEST(Painter, EveryUnderlineTypeDrawsUnderTheTextAndWordsOnlySkipsSpaces) {
-    for (uint8_t u = CFU_UNDERLINE; u <= CFU_UNDERLINELONGDASH; ++u) {
+    for (uint8_t u = CFU_UNDERLINE; u <= CFU_UNDERLINETHICKLONGDASH; ++u) {
         SCOPED_TRACE(int(u));
         const Drawn d({{u"xx"_qs, withEffects(0)},
                        {u"mmmm    mmmm"_qs, withEffects(CFE_UNDERLINE, u)},
@@ -296,6 +296,31 @@ TEST(Painter, EveryUnderlineTypeDrawsUnderTheTextAndWordsOnlySkipsSpaces) {
         else
             EXPECT_GT(underSpaces, 0);
         EXPECT_EQ(d.inkBetween(14, 15, 10, 90), 0) << "the plain text after is not underlined";
+    }
+}
+
+// Outlined text is drawn as its edges, shadowed text has its shadow, and embossed and engraved text is
+// drawn in light and shade, legible on white paper (engraved text used to vanish).
+TEST(Painter, OutlineShadowEmbossAndEngraveShowTheText) {
+    const Drawn plain({{u"MMMM"_qs, withEffects(0)}});
+    const int ink = plain.inkBetween(0, 4, -200, 40);
+    ASSERT_GT(ink, 100);
+    struct Case {
+        const char* name;
+        uint32_t effect;
+        int min, max;
+    } cases[] = {
+        {"outline", CFE_OUTLINE, ink / 4, ink * 2},
+        {"shadow", CFE_SHADOW, ink, ink * 4},
+        {"emboss", CFE_EMBOSS, ink / 4, ink * 4},
+        {"engrave", CFE_IMPRINT, ink / 4, ink * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn d({{u"MMMM"_qs, withEffects(c.effect)}});
+        const int n = d.inkBetween(0, 4, -200, 40);
+        EXPECT_GE(n, c.min);
+        EXPECT_LE(n, c.max);
     }
 }
 

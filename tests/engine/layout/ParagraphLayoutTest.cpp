@@ -1,5 +1,6 @@
 #include "LayoutTestSupport.h"
 
+#include "engine/layout/FontFallback.h"
 #include "engine/layout/QtTextMeasurer.h"
 #include "engine/model/PictureObject.h"
 
@@ -439,6 +440,43 @@ TEST(QtTextMeasurer, LineHeightsComeFromTheFontsTables) {
         EXPECT_NEAR(layout.line(0).baseline.v, 240 * c.ems - e.descent, 0.51)
             << "the line gap goes above the text";
     }
+}
+
+// A font this machine lacks is drawn with the named font without the character-set suffix an
+// older program added, or else with a face of its family, not with the desktop's default.
+TEST(QtTextMeasurer, MissingFontsFallBackByNameThenByFamily) {
+    struct Case {
+        const char16_t* face;
+        uint8_t family;
+        const char16_t* drawn;
+    } cases[] = {
+        {u"Times New Roman CYR", 0x10, u"Times New Roman"},
+        {u"Arial CE", 0x20, u"Arial"},
+        {u"Courier New (Hebrew)", 0x30, u"Courier New"},
+        {u"Quillex Missing Serif", 0x10, u"serif"},
+        {u"Quillex Missing Sans", 0x20, u"sans-serif"},
+        {u"Quillex Missing Mono", 0x30, u"monospace"},
+        {u"Quillex Missing Face", 0x00, u"Quillex Missing Face"},
+        {u"Calibri", 0x20, u"Calibri"}, // fontconfig's stand-in (Carlito) draws it
+        {u"Liberation Serif", 0x20, u"Liberation Serif"},
+    };
+    for (const Case& c : cases) {
+        const QString face = QString::fromUtf16(c.face);
+        SCOPED_TRACE(face.toStdString());
+        EXPECT_EQ(drawnFamily(face, c.family), QString::fromUtf16(c.drawn));
+    }
+    // The serif stand-in measures as a serif face does.
+    QtTextMeasurer qt;
+    model::CharFormat cyrillic;
+    cyrillic.face = u"Times New Roman CYR"_qs;
+    cyrillic.pitchAndFamily = 0x12;
+    cyrillic.height = 240;
+    model::CharFormat named = cyrillic;
+    named.face = u"Times New Roman"_qs;
+    std::vector<qreal> a, b;
+    qt.advances(cyrillic, u"Measured as the font it names", a);
+    qt.advances(named, u"Measured as the font it names", b);
+    EXPECT_EQ(a, b);
 }
 
 TEST(QtTextMeasurer, FormatsChangeTheMeasure) {
