@@ -99,6 +99,16 @@ TEST(ParagraphLayout, TabsLandOnTheirStops) {
     }
 }
 
+// A document that sets its own distance between default stops (\deftab) has them there.
+TEST(ParagraphLayout, DefaultStopsFollowTheDocumentsTabWidth) {
+    FixedMeasurer m;
+    const TestParagraph p(u"a\tb\tc"_qs);
+    ParagraphSource source{&p.paragraph, &p.formats, &p.format, {}, 567};
+    const ParagraphLayout l = ParagraphLayout::build(source, Twips(9000), m);
+    EXPECT_EQ(l.xOfOffset(2).v, 567);
+    EXPECT_EQ(l.xOfOffset(4).v, 567 * 2);
+}
+
 TEST(ParagraphLayout, HangingIndentIsATabStopOfTheFirstLine) {
     // Lines after the first start at 1440; the first at 0.
     struct Case {

@@ -105,3 +105,11 @@ TEST(RtfReaderFidelity, StyleReferencesKeepTheParagraphsOwnFormat) {
 
     EXPECT_EQ(l->para(2).alignment, PFA_RIGHT);
 }
+
+// The document's distance between default tab stops reaches the layout; it is still written
+// back as it was read.
+TEST(RtfReaderFidelity, TheDocumentsDefaultTabWidthIsRead) {
+    EXPECT_EQ(load("{\\rtf1\\ansi\\deftab567 a\\tb\\par}")->doc.kept().defaultTabWidth, 567);
+    EXPECT_EQ(load("{\\rtf1\\ansi a\\tb\\par}")->doc.kept().defaultTabWidth, 720);
+    EXPECT_EQ(load("{\\rtf1\\ansi\\deftab0 a\\par}")->doc.kept().defaultTabWidth, 720);
+}
