@@ -8,14 +8,20 @@
 
 #include <QIcon>
 
+// The library's pictures are compiled into it; a plugin loaded into Designer registers them
+// itself, as no program start-up of ours does it there.
+static void initialiseLibraryPictures() {
+    Q_INIT_RESOURCE(quillex_icons);
+}
+
 TovraDesignerWidget::TovraDesignerWidget(QString className, QString header, QString toolTip,
-                                         std::function<QWidget*(QWidget*)> create, QObject* parent)
+                                         QString icon, std::function<QWidget*(QWidget*)> create,
+                                         QObject* parent)
     : QObject(parent), FClassName(std::move(className)), FHeader(std::move(header)),
-      FToolTip(std::move(toolTip)), FCreate(std::move(create)) {}
+      FToolTip(std::move(toolTip)), FCreate(std::move(create)), FIcon(std::move(icon)) {}
 
 QIcon TovraDesignerWidget::icon() const {
-    return QIcon::fromTheme(QStringLiteral("org.tovra.Quillex"),
-                            QIcon(QStringLiteral(":/icons/quillex.svg")));
+    return QIcon(u":/icons/"_qs + FIcon + u".svg"_qs);
 }
 
 QString TovraDesignerWidget::domXml() const {
@@ -32,9 +38,10 @@ QString TovraDesignerWidget::domXml() const {
 }
 
 TovraDesignerPlugin::TovraDesignerPlugin(QObject* parent) : QObject(parent) {
+    initialiseLibraryPictures();
     FWidgets << new TovraDesignerWidget(
         QStringLiteral("TTovraRichEdit"), QStringLiteral("editor/TTovraRichEdit.h"),
-        QStringLiteral("Rich Text Format editor"),
+        QStringLiteral("Rich Text Format editor"), QStringLiteral("quillex"),
         [](QWidget* parent) {
             RichEditModule::Init(); // the engine, once, before the first editor
             return new TTovraRichEdit(parent);
@@ -43,15 +50,17 @@ TovraDesignerPlugin::TovraDesignerPlugin(QObject* parent) : QObject(parent) {
     FWidgets << new TovraDesignerWidget(
         QStringLiteral("TTovraRTFRuler"), QStringLiteral("ruler/TTovraRTFRuler.h"),
         QStringLiteral("Ruler with margins, indents and tab stops"),
-        [](QWidget* parent) { return new TTovraRTFRuler(parent); }, this);
+        QStringLiteral("quillex-ruler"), [](QWidget* parent) { return new TTovraRTFRuler(parent); },
+        this);
     FWidgets << new TovraDesignerWidget(
         QStringLiteral("TTovraRichFontComboBox"),
         QStringLiteral("dialogs/TTovraRichFontComboBox.h"),
-        QStringLiteral("Font name box bound to an editor"),
+        QStringLiteral("Font name box bound to an editor"), QStringLiteral("TOVRARTFTTF_FONT"),
         [](QWidget* parent) { return new TTovraRichFontComboBox(parent); }, this);
     FWidgets << new TovraDesignerWidget(
         QStringLiteral("TTovraRichFontSizeComboBox"),
         QStringLiteral("dialogs/TTovraRichFontSizeComboBox.h"),
         QStringLiteral("Font size box bound to an editor"),
+        QStringLiteral("preferences-desktop-font"),
         [](QWidget* parent) { return new TTovraRichFontSizeComboBox(parent); }, this);
 }

@@ -11,7 +11,7 @@ class TovraDesignerWidget : public QObject, public QDesignerCustomWidgetInterfac
     Q_OBJECT
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 public:
-    TovraDesignerWidget(QString className, QString header, QString toolTip,
+    TovraDesignerWidget(QString className, QString header, QString toolTip, QString icon,
                         std::function<QWidget*(QWidget*)> create, QObject* parent);
 
     QString name() const override { return FClassName; }
@@ -29,6 +29,7 @@ private:
     QString FHeader;
     QString FToolTip;
     std::function<QWidget*(QWidget*)> FCreate;
+    QString FIcon; // a picture of the program's resources, by name
 };
 
 // The collection Designer loads: the editor control, the ruler and the font name and size boxes.
