@@ -101,6 +101,18 @@ TEST_F(EditorTest, QtSignalsAndPropertiesMirrorTheEventsAndSetters) {
         {"plainText", true, [&] { return QVariant(edit->PlainText()); }},
         {"hideSelection", false, [&] { return QVariant(edit->HideSelection()); }},
         {"showRuler", false, [&] { return QVariant(edit->ShowRuler()); }},
+        {"wantTabs", true, [&] { return QVariant(edit->WantTabs()); }},
+        {"wantReturns", false, [&] { return QVariant(edit->WantReturns()); }},
+        {"allowObjects", false, [&] { return QVariant(edit->AllowObjects()); }},
+        {"autoUrlDetect", true, [&] { return QVariant(edit->AutoURLDetect()); }},
+        {"autoVerbMenu", false, [&] { return QVariant(edit->AutoVerbMenu()); }},
+        {"hideScrollBars", false, [&] { return QVariant(edit->HideScrollBars()); }},
+        {"undoLimit", 7, [&] { return QVariant(int(edit->UndoLimit())); }},
+        {"acceptDropFiles", true, [&] { return QVariant(edit->AcceptDropFiles()); }},
+        {"protectLinks", false, [&] { return QVariant(edit->ProtectLinks()); }},
+        {"showDefaultPopup", false, [&] { return QVariant(edit->ShowDefaultPopup()); }},
+        {"printerLayout", true, [&] { return QVariant(edit->Mode() == edModePrinterSupport); }},
+        {"zoom", 2, [&] { return QVariant(int(edit->Zoom())); }},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(edit->setProperty(c.property, c.value)) << c.property;
