@@ -186,6 +186,8 @@ enum class Kw {
     nestrow,
     trowd,
     cellx,
+    itap,
+    nesttableprops,
     emdash,
     endash,
     lquote,

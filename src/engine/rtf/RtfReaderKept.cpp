@@ -170,7 +170,6 @@ WordHome homeOfWord(std::string_view w) {
                                                                    "favar",
                                                                    "fafixed",
                                                                    "adjustright",
-                                                                   "itap",
                                                                    "sbauto",
                                                                    "saauto",
                                                                    "contextualspace",
@@ -342,8 +341,6 @@ void Reader::anchor(model::KeptItem item) {
         pendingKept_.push_back(std::move(ref));
         return;
     }
-    if (cellSep_)
-        beforeContent();
     builder_.kept(std::move(ref));
 }
 
@@ -362,7 +359,7 @@ void Reader::finishCapture(Capture&& c) {
         flushBody();
         model::KeptItem item;
         item.content = kept(std::move(c.bytes));
-        if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_ && !cellSep_) {
+        if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_) {
             // A footnote or comment after its reference number: the number is its marker.
             item.kind = model::KeptItem::After;
             item.marker = chftnLength_;
@@ -399,10 +396,16 @@ void Reader::keepIn(model::KeptRtf& target, const Token& t) {
 
 bool Reader::keepWord(const Token& t, Kw kw) {
     (void)kw;
-    if (options_.plainRtf)
-        return true;
     const std::string_view w = t.word;
     WordHome home = homeOfWord(w);
+    // Row and cell definitions are read into the row (what they do not model is kept there).
+    if (home == WordHome::Row ||
+        (home == WordHome::Border && borderHome_ == WordHome::Row && border_)) {
+        if (rowWord(t, home == WordHome::Border))
+            return true;
+    }
+    if (options_.plainRtf)
+        return true;
     if (home == WordHome::Paragraph &&
         (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "brdrbtw" ||
          w == "brdrbar" || w == "box"))
@@ -431,7 +434,7 @@ bool Reader::keepWord(const Token& t, Kw kw) {
         keepIn(st().pf.kept, t);
         return true;
     case WordHome::Row:
-        appendWord(rowDef_, w, t.hasParam, t.param);
+        keepIn(startsWith(w, "cl") ? cellDef().kept : rowDef().kept, t);
         return true;
     case WordHome::Mark: {
         model::KeptItem item;
