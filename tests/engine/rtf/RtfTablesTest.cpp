@@ -101,6 +101,7 @@ TEST(RtfTables, FormReadsMergesPaddingBordersAndNesting) {
     EXPECT_EQ(label.borders[SideLeft].kind, TableBorder::Dotted);
     EXPECT_FALSE(label.autoShade);
     EXPECT_EQ(label.shadeColor, 0xF2F2F2u);
+    EXPECT_EQ(label.shading, 1000);
     const TableCell& field = second.row->cells[1];
     EXPECT_EQ(field.borders[SideRight].kind, TableBorder::Dashed);
     EXPECT_EQ(field.padding[SideTop], 100) << "\\clpadl is the top padding";
@@ -138,7 +139,7 @@ TEST(RtfTables, BorderColoursAndShadingFollowTheColourTableWritten) {
     EXPECT_EQ(header.row->borders[SideTop].color, 0x7D491Fu);
     EXPECT_EQ(header.row->cells[0].borders[SideBottom].kind, TableBorder::Double);
     EXPECT_EQ(header.row->cells[0].shadeColor, 0xF3E2D9u);
-    EXPECT_EQ(header.row->cells[0].shading, 10000);
+    EXPECT_EQ(header.row->cells[0].shading, 0);
 
     // Two paragraphs in one cell, each with its own format.
     const int bracket = paraWith(*d, u"Bracket"_qs);
