@@ -144,4 +144,22 @@ void completeTables(std::vector<std::unique_ptr<Paragraph>>& paras,
     paras = c.take();
 }
 
+QStringView plainTextOfMark(const Document& doc, ParaIndex p, QStringView lineEnd) {
+    const ParaFormat& pf = doc.paraFormats()[doc.paraFormatId(p)];
+    if (pf.tableLevel == 0)
+        return lineEnd;
+    if (pf.tableLevel == 1 && pf.tableMark == TableMark::RowEnd)
+        return lineEnd;
+    if (pf.tableLevel == 1 && pf.tableMark == TableMark::Cell) {
+        // The row's last cell ends where its row ends.
+        if (p.v + 1 < doc.paragraphCount()) {
+            const ParaFormat& next = doc.paraFormats()[doc.paraFormatId(ParaIndex(p.v + 1))];
+            if (next.tableLevel == 1 && next.tableMark == TableMark::RowEnd)
+                return {};
+        }
+        return u"\t";
+    }
+    return u" ";
+}
+
 } // namespace richedit::model

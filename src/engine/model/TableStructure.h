@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/Document.h"
 #include "engine/model/FormatTable.h"
 #include "engine/model/ParaFormat.h"
 #include "engine/model/Paragraph.h"
@@ -25,5 +26,11 @@ void completeTables(std::vector<std::unique_ptr<Paragraph>>& paras,
 // A row definition with `cells` cells: the given one, with an edge an inch further for each cell
 // it lacks (a new one when there is none).
 RowRef rowWithCells(const RowRef& row, int32_t cells);
+
+// What paragraph p's mark becomes in plain text, where a table is its rows as lines of
+// tab-separated cells: a line end outside tables and after a row; a tab after a cell but the
+// row's last; a space for the paragraph breaks inside a cell and for the cells and rows of a
+// nested table, so that a row stays on one line. `lineEnd` is the line end to use.
+QStringView plainTextOfMark(const Document& doc, ParaIndex p, QStringView lineEnd);
 
 } // namespace richedit::model

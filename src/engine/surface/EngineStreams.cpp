@@ -2,6 +2,7 @@
 
 #include "engine/model/EditTransaction.h"
 #include "engine/model/PlainTextCodec.h"
+#include "engine/model/TableStructure.h"
 #include "engine/model/TextSearch.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfWriter.h"
@@ -234,7 +235,7 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
     }
     int32_t written = 0;
     QString piece;
-    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos) {
+    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos start) {
         if (out.failed())
             return;
         piece.clear();
@@ -242,7 +243,7 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
         for (int32_t i = 0; i < n; ++i) {
             const QChar c = s[i];
             if (c == QChar(model::kParagraphMark))
-                piece.append(u"\r\n");
+                piece.append(model::plainTextOfMark(doc_, doc_.paragraphAt(start + i), u"\r\n"));
             else if (c == QChar(model::kObjectChar))
                 piece.append(textized ? QStringLiteral("[object]") : QStringLiteral(" "));
             else
