@@ -57,6 +57,8 @@ CharPos RichEditEngine::lineMoveTarget(CharPos from, int32_t lines, int32_t& goa
     }
     if (goalX < 0)
         goalX = display_->positionOfChar(from).x.v;
+    if (const auto inTable = tableLineMove(from, lines, goalX))
+        return *inTable;
     if (target == line && lines != 0)
         return lines < 0 ? CharPos(0) : doc_.end(); // past the first or last line
     const CharPos start = lines_->lineStart(LineNumber(target));
