@@ -251,6 +251,19 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                                     o.origin.y() + (paraTop - o.from.y.v) * o.scale);
             paintTableGrid(painter, *table, rowOrigin, o.scale, o.textColor);
         }
+        // Automatic text on a dark cell is drawn light, as word processors do.
+        const PaintOptions* look = &o;
+        PaintOptions onDark;
+        if (table) {
+            const int32_t cell = table->cellOf(p.v);
+            const auto& cells = table->rows().front().cells;
+            if (cell >= 0 && size_t(cell) < cells.size() && cells[size_t(cell)].filled &&
+                colorOf(cells[size_t(cell)].fill).lightnessF() < 0.4) {
+                onDark = o;
+                onDark.textColor = Qt::white;
+                look = &onDark;
+            }
+        }
         bool done = false;
         for (const LineBox& line : pl.lines()) {
             const qreal top = paraTop + line.top.v;
@@ -268,7 +281,7 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                 done = true;
                 break;
             }
-            paintLine(painter, o, p, pl, line, paraTop);
+            paintLine(painter, *look, p, pl, line, paraTop);
         }
         if (done)
             break;
