@@ -84,6 +84,7 @@ bool RichEditEngine::PasteRtf(const QByteArray& bytes, UNDONAMEID kind) {
     model::Fragment fragment = doc_.importFragment(loaded, CharPos(0), loaded.end());
     if (fragment.empty())
         return false;
+    fitIntoCell(fragment);
     return replaceSelectionFragment(std::move(fragment), kind, true, msg::WM_PASTE, false);
 }
 

@@ -148,6 +148,8 @@ int32_t RichEditEngine::streamInRtf(uint32_t format, EDITSTREAM& stream) {
         model::Fragment fragment = doc_.importFragment(loaded, CharPos(0), loaded.end());
         if (options.plainRtf)
             std::fill(fragment.marks.begin(), fragment.marks.end(), insertionParaFormat());
+        else
+            fitIntoCell(fragment);
         const int32_t n = fragment.length();
         const bool done =
             replaceSelectionFragment(std::move(fragment), UID_PASTE, true, msg::EM_STREAMIN, false);

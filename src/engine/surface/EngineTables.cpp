@@ -92,6 +92,22 @@ std::vector<std::pair<CharPos, CharPos>> RichEditEngine::removableParts(CharPos 
     return parts;
 }
 
+void RichEditEngine::fitIntoCell(model::Fragment& fragment) {
+    const int level = formatOf(doc_, doc_.paragraphAt(sel_.min()).v).tableLevel;
+    if (level == 0)
+        return;
+    for (model::ParaFormatId& id : fragment.marks) {
+        model::ParaFormat pf = doc_.paraFormats()[id];
+        if (pf.tableLevel == 0) {
+            pf.tableMark = TableMark::None;
+            pf.row = {};
+        }
+        pf.tableLevel = uint8_t(std::min(pf.tableLevel + level, model::kMaxTableLevel));
+        pf.effects |= PFE_TABLE;
+        id = doc_.paraFormats().intern(pf);
+    }
+}
+
 std::optional<CharPos> RichEditEngine::tableLineMove(CharPos from, int32_t lines,
                                                      int32_t goalX) const {
     if (!display_ || lines == 0)

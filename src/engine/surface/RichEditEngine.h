@@ -316,6 +316,9 @@ private:
     // or leaves a table), so that deleting across cells empties them and keeps the grid.
     std::vector<std::pair<model::CharPos, model::CharPos>> removableParts(model::CharPos from,
                                                                           model::CharPos to) const;
+    // A fragment read from outside pasted into a table cell: its tables nest in the cell and its
+    // other paragraphs become paragraphs of the cell.
+    void fitIntoCell(model::Fragment& fragment);
     // The position a vertical move reaches from a table, by the layout's geometry; none when
     // neither end is in a table.
     std::optional<model::CharPos> tableLineMove(model::CharPos from, int32_t lines,

@@ -188,3 +188,25 @@ TEST(EngineTables, RowsCopiedAsRtfPasteAsRows) {
     EXPECT_EQ(rows, 4);
     expectComplete(e);
 }
+
+TEST(EngineTables, ATablePastedIntoACellNestsInIt) {
+    RichEditEngine e;
+    load(e, kTable);
+    const int a1 = position(e, u"a1"_qs) + 2;
+    e.EM_EXSETSEL({a1, a1});
+    ASSERT_TRUE(e.PasteRtf("{\\rtf1 text\\par\\trowd\\cellx500\\cellx900\\pard\\intbl x\\cell "
+                           "y\\cell\\row\\pard}"));
+    expectComplete(e);
+    EXPECT_EQ(paraAt(e, position(e, u"\rx\r"_qs) + 1).tableLevel, 2);
+    EXPECT_EQ(paraAt(e, position(e, u"\rx\r"_qs) + 1).tableMark, TableMark::Cell);
+    EXPECT_EQ(paraAt(e, position(e, u"a1text"_qs)).tableLevel, 1);
+    // Written and read back: the same table in a table.
+    e.EM_EXSETSEL({0, -1});
+    RichEditEngine again;
+    load(again, e.SelectionAsRtf());
+    EXPECT_EQ(again.WM_GETTEXT(), e.WM_GETTEXT());
+    for (int pos = 0; pos < e.WM_GETTEXTLENGTH(); ++pos)
+        EXPECT_TRUE(paraAt(again, pos).tableLevel == paraAt(e, pos).tableLevel &&
+                    paraAt(again, pos).tableMark == paraAt(e, pos).tableMark)
+            << pos;
+}
