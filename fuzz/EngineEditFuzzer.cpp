@@ -41,8 +41,7 @@ const char* const kRtf[] = {
     "{\\rtf1\\ansi caf\\'e9 {\\ul under}\\line x}",
     "{\\rtf1 {\\pict\\pngblip\\picw1\\pich1 89504e47}}",
     "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\par c\\cell\\row\\pard x}",
-    "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd"
-    "\\cellx900\\nestrow}\\pard\\intbl o\\cell\\row}",
+    "{\\rtf1\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}o\\cell\\row}",
     "not rtf",
 };
 

@@ -399,8 +399,7 @@ bool Reader::keepWord(const Token& t, Kw kw) {
     const std::string_view w = t.word;
     WordHome home = homeOfWord(w);
     // Row and cell definitions are read into the row (what they do not model is kept there).
-    if (home == WordHome::Row ||
-        (home == WordHome::Border && borderHome_ == WordHome::Row && border_)) {
+    if (home == WordHome::Row || (home == WordHome::Border && borderHome_ == WordHome::Row)) {
         if (rowWord(t, home == WordHome::Border))
             return true;
     }

@@ -35,9 +35,11 @@ bool Reader::rowWord(const Token& t, bool border) {
     model::TableRow& row = rowDef();
     model::TableCell& cell = cellDef();
     if (border) {
-        // A border's kind, width or colour: of the cell or row side named last.
+        // A border's kind, width or colour: of the cell or row side named last. Without one
+        // (after \trowd or \cellx) it describes no border and is dropped: kept, it would
+        // describe the side written last when the row is written back.
         if (!border_)
-            return false;
+            return true;
         const int kind = indexOf(kBorderKindWords, w);
         if (kind >= 0) {
             border_->kind = model::TableBorder::Kind(kind);

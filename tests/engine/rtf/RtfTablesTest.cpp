@@ -171,6 +171,10 @@ TEST(RtfTables, DamagedTablesComeOutWholeAndWriteBackTheSame) {
         {"huge nesting", "{\\rtf1\\intbl\\itap99999 deep\\nestcell\\par after}", u"deepafter"},
         {"nested row never ended", "{\\rtf1\\intbl\\itap2 in\\nestcell\\pard tail}", u"intail"},
         {"table at the very end", "{\\rtf1\\trowd\\cellx1000\\intbl last\\cell}", u"last"},
+        {"border words with no side to describe",
+         "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\trowd\\trbrdrv\\brdrs\\brdrw5\\cellx100"
+         "\\brdrcf1\\intbl a\\cell\\row}",
+         u"a"},
         {"empty cells", "{\\rtf1\\trowd\\cellx100\\cellx200\\intbl\\cell\\cell\\row}", u""},
     };
     for (const Case& c : cases) {
