@@ -118,7 +118,7 @@ bool sameField(const CharFormat& a, const CharFormat& b) {
 }
 
 bool numbered(const ParaFormat& f) {
-    return f.numbering != 0 && !(f.effects & PFE_TABLE);
+    return f.numbering != 0; // paragraphs in table cells too
 }
 
 // Numbers consecutive paragraphs of the same numbering, restarting after any other paragraph

@@ -173,7 +173,7 @@ void WriterTables::collect(const model::Document& doc, const WriteRange& range) 
         const model::ParaFormat& pf = doc.paraFormats()[piece.para->format];
         if (const int level = headingLevel(pf.style))
             headings_ |= uint16_t(1u << level);
-        if (pf.numbering == PFN_BULLET && !(pf.effects & PFE_TABLE))
+        if (pf.numbering == PFN_BULLET)
             bullets = true;
         addKept(pf.kept);
         if (pf.row)

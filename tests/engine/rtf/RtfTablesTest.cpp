@@ -193,3 +193,22 @@ TEST(RtfTables, DamagedTablesComeOutWholeAndWriteBackTheSame) {
             EXPECT_TRUE(paraOf(*again, p) == paraOf(*d, p)) << c.name << " paragraph " << p;
     }
 }
+
+TEST(RtfTables, CellParagraphsKeepTheirListsAndAlignmentThroughWriteAndRead) {
+    const auto d =
+        read("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\qc Title\\par"
+             "{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 item\\par"
+             "{\\*\\pn\\pnlvlbody\\pndec\\pnstart3\\pnindent360}\\fi-360\\li360 three\\cell"
+             "\\pard\\intbl\\qr right\\cell\\row\\pard after}");
+    const int item = paraWith(*d, u"item"_qs);
+    EXPECT_EQ(paraOf(*d, paraWith(*d, u"Title"_qs)).alignment, PFA_CENTER);
+    EXPECT_EQ(paraOf(*d, item).numbering, PFN_BULLET);
+    EXPECT_EQ(paraOf(*d, item + 1).numbering, PFN_ARABIC);
+    EXPECT_EQ(paraOf(*d, item + 1).numberingStart, 3);
+    const QByteArray written = write(*d);
+    const auto again = read(written);
+    ASSERT_EQ(again->paragraphCount(), d->paragraphCount());
+    for (int p = 0; p < d->paragraphCount(); ++p)
+        EXPECT_TRUE(paraOf(*again, p) == paraOf(*d, p)) << "paragraph " << p << "\n"
+                                                        << written.constData();
+}
