@@ -52,8 +52,10 @@ public:
                 if (level > 0)
                     open_[size_t(level)].content = true;
             } else {
-                if (at.content)
+                if (at.content) {
                     synthetic(level, TableMark::Cell, markFormat, {});
+                    ++at.cells;
+                }
                 row = rowWithCells(pf.row, open_[size_t(level)].cells);
                 open_[size_t(level)] = {};
                 depth_ = level - 1;

@@ -175,6 +175,10 @@ TEST(RtfTables, DamagedTablesComeOutWholeAndWriteBackTheSame) {
          "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\trowd\\trbrdrv\\brdrs\\brdrw5\\cellx100"
          "\\brdrcf1\\intbl a\\cell\\row}",
          u"a"},
+        {"a row that ends inside a nested row",
+         "{\\rtf1\\trowd\\cellx8000\\intbl Name\\cell\\itap2 First\\nestcell{\\*"
+         "\\nesttableprops\\trowd\\row}\\itap1 tail\\cell\\row}",
+         u"NameFirsttail"},
         {"empty cells", "{\\rtf1\\trowd\\cellx100\\cellx200\\intbl\\cell\\cell\\row}", u""},
     };
     for (const Case& c : cases) {
