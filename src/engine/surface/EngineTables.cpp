@@ -92,6 +92,48 @@ std::vector<std::pair<CharPos, CharPos>> RichEditEngine::removableParts(CharPos 
     return parts;
 }
 
+model::Selection RichEditEngine::wholeCells(model::Selection s) const {
+    if (s.empty())
+        return s;
+    const int32_t a = doc_.paragraphAt(s.min()).v;
+    const int32_t b = doc_.paragraphAt(s.max()).v;
+    const int la = formatOf(doc_, a).tableLevel;
+    const int lb = formatOf(doc_, b).tableLevel;
+    if (a == b || (la == 0 && lb == 0))
+        return s;
+    const auto paraEnd = [&](int32_t p) {
+        return std::min(doc_.end(),
+                        doc_.paragraphStart(ParaIndex(p)) + doc_.paragraph(ParaIndex(p)).length());
+    };
+    CharPos from = s.min(), to = s.max();
+    if (la > 0 && lb > 0) {
+        const int level = std::min(la, lb);
+        const auto first = cellAround(doc_, a, level);
+        const auto last = cellAround(doc_, b, level);
+        if (first == last)
+            return s;
+        from = doc_.paragraphStart(ParaIndex(first.first));
+        to = paraEnd(last.second) - 1; // up to the cell's mark
+    } else if (la > 0) {
+        // From inside a table to the text after it: the rows from the first one touched.
+        int32_t p = a;
+        while (p > 0 && formatOf(doc_, p - 1).tableLevel > 0 &&
+               !(formatOf(doc_, p - 1).tableLevel == 1 &&
+                 formatOf(doc_, p - 1).tableMark == TableMark::RowEnd))
+            --p;
+        from = doc_.paragraphStart(ParaIndex(p));
+    } else {
+        // From before a table into it: the rows up to the last one touched.
+        int32_t p = b;
+        const int32_t n = doc_.paragraphCount();
+        while (p + 1 < n && !(formatOf(doc_, p).tableLevel == 1 &&
+                              formatOf(doc_, p).tableMark == TableMark::RowEnd))
+            ++p;
+        to = paraEnd(p);
+    }
+    return s.anchor <= s.active ? model::Selection{from, to} : model::Selection{to, from};
+}
+
 void RichEditEngine::fitIntoCell(model::Fragment& fragment) {
     const int level = formatOf(doc_, doc_.paragraphAt(sel_.min()).v).tableLevel;
     if (level == 0)

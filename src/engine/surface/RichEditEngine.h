@@ -316,6 +316,9 @@ private:
     // or leaves a table), so that deleting across cells empties them and keeps the grid.
     std::vector<std::pair<model::CharPos, model::CharPos>> removableParts(model::CharPos from,
                                                                           model::CharPos to) const;
+    // A selection made with the mouse or Shift that reaches from one cell into another takes
+    // the cells whole; one that reaches into a table from outside takes its rows whole.
+    model::Selection wholeCells(model::Selection s) const;
     // A fragment read from outside pasted into a table cell: its tables nest in the cell and its
     // other paragraphs become paragraphs of the cell.
     void fitIntoCell(model::Fragment& fragment);

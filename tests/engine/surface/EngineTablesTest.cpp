@@ -210,3 +210,21 @@ TEST(EngineTables, ATablePastedIntoACellNestsInIt) {
                     paraAt(again, pos).tableMark == paraAt(e, pos).tableMark)
             << pos;
 }
+
+TEST(EngineTables, ExtendingASelectionIntoAnotherCellTakesTheCellsWhole) {
+    RichEditEngine e;
+    load(e, kTable);
+    const int a1 = position(e, u"a1"_qs);
+    e.EM_EXSETSEL({a1 + 1, a1 + 2});
+    e.MoveCaret(RichEditEngine::CaretMove::Right, true);
+    EXPECT_EQ(selected(e), u"a1\rb1"_qs) << "from inside a1 into b1";
+    e.EM_EXSETSEL({a1 + 1, a1 + 1});
+    e.MoveCaret(RichEditEngine::CaretMove::Right, true);
+    EXPECT_EQ(selected(e), u"1"_qs) << "inside one cell the selection is as made";
+    // From the text before the table into it: whole rows.
+    e.EM_EXSETSEL({3, 3});
+    e.MoveCaret(RichEditEngine::CaretMove::ParagraphDown, true);
+    EXPECT_EQ(selected(e), u"ore\ra1\rb1\r\r"_qs);
+    e.MoveCaret(RichEditEngine::CaretMove::Right, true);
+    EXPECT_EQ(selected(e), u"ore\ra1\rb1\r\ra2\rb2\r\r"_qs);
+}
