@@ -168,6 +168,12 @@ PageRange PageFormatter::drawPage(QPainter& painter, CharPos start, Twips pageHe
     o.origin = origin;
     o.from = {Twips(0), page.top};
     o.clip = QRectF();
+    if (page.used.v + page.headerHeight.v > pageHeight.v) {
+        // A table row taller than the page: what does not fit stays off the page's margins.
+        const qreal width = qreal(layout_.width().v) * scale;
+        o.clip = QRectF(origin.x() - width, origin.y(), 3 * width,
+                        (pageHeight.v - page.headerHeight.v) * scale);
+    }
     o.firstChar = page.start;
     o.endChar = page.next;
     if (!painter_)

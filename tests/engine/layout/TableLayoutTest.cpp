@@ -160,3 +160,18 @@ TEST(TableLayout, PagesBreakBetweenRowsAndRepeatTheHeaderRows) {
     EXPECT_EQ(all[0].headerHeight.v, 0);
     EXPECT_EQ(all[0].used.v, 200 + 2 * 400);
 }
+
+TEST(TableLayout, ARowTallerThanAPageHasAPageOfItsOwn) {
+    QByteArray tall = "\\trowd\\cellx2000\\intbl ";
+    for (int i = 0; i < 12; ++i)
+        tall += "line\\par ";
+    auto d = read("before\\par " + tall + "end\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    PageFormatter pages(*d, m, Twips(9000));
+    const std::vector<PageRange> all = pages.paginate(Twips(1000));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].lines, 1) << "the text before the row";
+    EXPECT_EQ(all[1].start, d->paragraphStart(ParaIndex(1)));
+    EXPECT_EQ(all[1].used.v, 13 * 200) << "the row whole, taller than the page";
+    EXPECT_EQ(d->paragraphAt(all[2].start).v, paraWith(*d, u"after"_qs));
+}
