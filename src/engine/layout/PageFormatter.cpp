@@ -37,12 +37,10 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
         return page;
     }
     ParaIndex p = doc_.paragraphAt(start);
-    if (const TableLayout* t = layout_.tableOf(p)) {
-        p = ParaIndex(t->first()); // a page holds a table row whole
-        start = doc_.paragraphStart(p);
-    }
     const ParagraphLayout* pl = &layout_.paragraphLayout(p);
     int32_t li = pl->lineOfOffset(start - doc_.paragraphStart(p));
+    if (const TableLayout* t = layout_.tableOf(p); t && (p.v != t->first() || li != 0))
+        return rowSlice(*t, p, li, pageHeight); // the rest of a row taller than a page
     const qreal top = layout_.paragraphTop(p).v + pl->line(li).top.v;
     page.start = doc_.paragraphStart(p) + pl->line(li).start;
     page.top = Twips(int32_t(top));
@@ -58,13 +56,16 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
         const qreal paraTop = layout_.paragraphTop(p).v;
         const CharPos paraStart = doc_.paragraphStart(p);
         if (const TableLayout* t = layout_.tableOf(p)) {
-            // A row goes on a page whole; one taller than a page has a page of its own.
+            // A row goes on a page whole; one taller than a page starts a page and goes on
+            // over the next ones.
             const qreal bottom = paraTop + t->height();
             if (bottom - top > room && page.lines > 0) {
                 if (before.empty() || before.back().first.v != p.v)
                     before.emplace_back(p, page);
                 return keptPage(page, before, 0, pageHeight);
             }
+            if (bottom - top > room)
+                return rowSlice(*t, p, 0, pageHeight);
             before.emplace_back(p, page);
             for (int32_t q = t->first(); q <= t->last(); ++q)
                 page.lines += layout_.paragraphLayout(ParaIndex(q)).lineCount();
@@ -96,6 +97,48 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
         li = 0;
         if (p.v < paragraphs)
             pl = &layout_.paragraphLayout(p);
+    }
+    return page;
+}
+
+PageRange PageFormatter::rowSlice(const TableLayout& t, ParaIndex p, int32_t li,
+                                  Twips pageHeight) const {
+    // The row's lines in the order of the text, as many of one cell as fit one below the other;
+    // the next cell, or a line above the last (a nested row's next cell), starts a new page.
+    PageRange page;
+    page.partialRow = true;
+    const qreal rowTop = layout_.paragraphTop(ParaIndex(t.first())).v;
+    const int32_t cell = t.cellOf(p.v);
+    qreal windowTop = 0, lastTop = 0;
+    for (int32_t q = p.v; q <= t.last(); ++q, li = 0) {
+        const ParaIndex at(q);
+        const model::ParaFormat& f = formatOf(doc_, at);
+        const CharPos paraStart = doc_.paragraphStart(at);
+        if (q == t.last() && f.tableMark == model::TableMark::RowEnd && page.lines > 0) {
+            // The row's end goes with its last lines.
+            page.next = paraStart + doc_.paragraph(at).length();
+            ++page.lines;
+            return page;
+        }
+        if (page.lines > 0 && t.cellOf(q) != cell)
+            return page;
+        const ParagraphLayout& l = layout_.paragraphLayout(at);
+        for (; li < l.lineCount(); ++li) {
+            const LineBox& line = l.line(li);
+            const qreal lineTop = rowTop + line.top.v;
+            const qreal lineBottom = lineTop + line.height.v;
+            if (page.lines > 0 && (lineTop < lastTop || lineBottom - windowTop > pageHeight.v))
+                return page;
+            if (page.lines == 0) {
+                windowTop = lineTop;
+                page.top = Twips(int32_t(lineTop));
+                page.start = paraStart + line.start;
+            }
+            page.next = paraStart + line.end();
+            page.used = Twips(int32_t(lineBottom - windowTop));
+            lastTop = lineTop;
+            ++page.lines;
+        }
     }
     return page;
 }
@@ -168,8 +211,8 @@ PageRange PageFormatter::drawPage(QPainter& painter, CharPos start, Twips pageHe
     o.origin = origin;
     o.from = {Twips(0), page.top};
     o.clip = QRectF();
-    if (page.used.v + page.headerHeight.v > pageHeight.v) {
-        // A table row taller than the page: what does not fit stays off the page's margins.
+    if (page.partialRow || page.used.v + page.headerHeight.v > pageHeight.v) {
+        // A part of a table row taller than a page: its grid stays off the page's margins.
         const qreal width = qreal(layout_.width().v) * scale;
         o.clip = QRectF(origin.x() - width, origin.y(), 3 * width,
                         (pageHeight.v - page.headerHeight.v) * scale);

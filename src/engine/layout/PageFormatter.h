@@ -24,12 +24,15 @@ struct PageRange {
     model::CharPos headerStart{0};
     model::CharPos headerEnd{0};
     Twips headerHeight;
+    // The page holds a part of a table row taller than a page: the lines of one of its cells.
+    bool partialRow = false;
 };
 
 // Formats a document for pages: the layout at the page's width, asked page by page "from here,
 // how much fits, and where does the next page start". Pages break between lines and between
-// table rows; a line or row taller than a page goes on a page of its own, so a loop over pages
-// always ends. A page that starts inside a table below its header rows shows them again first. A
+// table rows; a line taller than a page goes on a page of its own, so a loop over pages always
+// ends. A row taller than a page goes on over pages in the order of its text, one cell after
+// the other. A page that starts inside a table below its header rows shows them again first. A
 // paragraph that asks for a page break before it starts a page. Where a break would split a
 // paragraph kept together, the paragraph moves to the next page whole unless it is taller than a
 // page; where it would part a paragraph kept with the next from the next's first line, the kept
@@ -60,6 +63,9 @@ private:
     // before each paragraph that begins on it), with the break moved back for the paragraphs
     // kept together or with the next.
     void headerRows(model::ParaIndex p, PageRange& page, Twips pageHeight) const;
+    // The page from line li of paragraph p, inside a row taller than a page.
+    PageRange rowSlice(const TableLayout& t, model::ParaIndex p, int32_t li,
+                       Twips pageHeight) const;
     PageRange keptPage(const PageRange& page,
                        const std::vector<std::pair<model::ParaIndex, PageRange>>& before,
                        int32_t line, Twips pageHeight) const;

@@ -161,17 +161,28 @@ TEST(TableLayout, PagesBreakBetweenRowsAndRepeatTheHeaderRows) {
     EXPECT_EQ(all[0].used.v, 200 + 2 * 400);
 }
 
-TEST(TableLayout, ARowTallerThanAPageHasAPageOfItsOwn) {
-    QByteArray tall = "\\trowd\\cellx2000\\intbl ";
+TEST(TableLayout, ARowTallerThanAPageGoesOnOverPagesCellByCell) {
+    QByteArray tall = "\\trowd\\cellx2000\\cellx4000\\intbl ";
     for (int i = 0; i < 12; ++i)
         tall += "line\\par ";
-    auto d = read("before\\par " + tall + "end\\cell\\row\\pard after");
+    auto d = read("before\\par " + tall + "end\\cell\\intbl short\\cell\\row\\pard after");
     test::FixedMeasurer m;
     PageFormatter pages(*d, m, Twips(9000));
+    // The first cell's 13 lines on pages of 5, then the second cell, then the text after.
     const std::vector<PageRange> all = pages.paginate(Twips(1000));
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[0].lines, 1) << "the text before the row";
-    EXPECT_EQ(all[1].start, d->paragraphStart(ParaIndex(1)));
-    EXPECT_EQ(all[1].used.v, 13 * 200) << "the row whole, taller than the page";
-    EXPECT_EQ(d->paragraphAt(all[2].start).v, paraWith(*d, u"after"_qs));
+    const int32_t shortCell = paraWith(*d, u"short"_qs);
+    const int32_t expected[][2] = {{1, 5}, {6, 5}, {11, 3}}; // first paragraph, lines
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(all[i + 1].partialRow) << i;
+        EXPECT_EQ(all[i + 1].start, d->paragraphStart(ParaIndex(expected[i][0]))) << i;
+        EXPECT_EQ(all[i + 1].lines, expected[i][1]) << i;
+        EXPECT_LE(all[i + 1].used.v, 1000) << i;
+    }
+    EXPECT_EQ(all[4].start, d->paragraphStart(ParaIndex(shortCell)));
+    EXPECT_EQ(d->paragraphAt(all[5].start).v, paraWith(*d, u"after"_qs));
+    // Every character of the row is on a page.
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        EXPECT_EQ(all[i].next, all[i + 1].start) << i;
 }
