@@ -1,8 +1,9 @@
 // Drives an engine laid out in a window as a person would: typing, deleting, caret moves, clicks,
-// selections, pastes of text and rich text, moving the selection, cutting, zoom, automatic URL
-// detection, undo and redo, in an order the input chooses. After every step the engine's answers
-// must agree with each other; at the end, after redoing what is left to redo, undoing everything
-// must give back the starting text and redoing everything the text before the undo.
+// selections, moves from cell to cell in tables, pastes of text and rich text (tables too), moving
+// the selection, cutting, zoom, automatic URL detection, undo and redo, in an order the input
+// chooses. After every step the engine's answers must agree with each other; at the end, after
+// redoing what is left to redo, undoing everything must give back the starting text and redoing
+// everything the text before the undo.
 
 #include "engine/surface/RichEditEngine.h"
 
@@ -39,6 +40,8 @@ const char* const kRtf[] = {
     "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a.b\"}{\\fldrslt link}} after}",
     "{\\rtf1\\ansi caf\\'e9 {\\ul under}\\line x}",
     "{\\rtf1 {\\pict\\pngblip\\picw1\\pich1 89504e47}}",
+    "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\par c\\cell\\row\\pard x}",
+    "{\\rtf1\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}o\\cell\\row}",
     "not rtf",
 };
 
@@ -89,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int steps = 0;
     while (in.remaining_bytes() > 0 && steps++ < 400) {
         const int32_t length = e.WM_GETTEXTLENGTH();
-        const int op = in.ConsumeIntegralInRange(0, 17);
+        const int op = in.ConsumeIntegralInRange(0, 18);
         if (std::getenv("FUZZ_TRACE")) {
             CHARRANGE r;
             e.EM_EXGETSEL(r);
@@ -158,6 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 17:
             e.SelectWordAt({in.ConsumeIntegralInRange(0, 600), in.ConsumeIntegralInRange(0, 300)});
+            break;
+        case 18:
+            e.MoveToCell(in.ConsumeBool());
             break;
         }
         checkConsistent(e);

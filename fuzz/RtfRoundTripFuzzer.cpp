@@ -14,7 +14,7 @@ using namespace richedit;
 namespace {
 
 // Formats compare without their kept properties, which the writer renumbers (and drops where
-// they refer to tables it does not write).
+// they refer to tables it does not write); table rows compare with everything else.
 model::CharFormat comparable(model::CharFormat f) {
     f.kept = {};
     f.field = {};
@@ -22,7 +22,13 @@ model::CharFormat comparable(model::CharFormat f) {
 }
 model::ParaFormat comparable(model::ParaFormat f) {
     f.kept = {};
-    f.row = {};
+    if (f.row) {
+        auto row = std::make_shared<model::TableRow>(*f.row);
+        row->kept = {};
+        for (model::TableCell& cell : row->cells)
+            cell.kept = {};
+        f.row = model::RowRef{std::move(row)};
+    }
     return f;
 }
 

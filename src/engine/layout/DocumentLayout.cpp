@@ -20,8 +20,10 @@ void DocumentLayout::setWidth(Twips width) {
     if (width == width_)
         return;
     width_ = width;
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
         e.layout.reset();
+        e.table.reset();
+    }
     valid_ = 0;
     pending_.para = -1;
 }
@@ -45,6 +47,10 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
         return *e.layout;
     const model::Paragraph& para = doc_.paragraph(p);
     const model::ParaFormat& pf = doc_.paraFormats()[para.format];
+    if (pf.tableLevel > 0) {
+        layoutTable(p.v);
+        return *entries_[size_t(p.v)].layout;
+    }
     ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number),
                            doc_.kept().defaultTabWidth};
     const bool hadLayout = e.layout != nullptr;
@@ -55,6 +61,116 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
     if (hook_)
         hook_(p);
     return *e.layout;
+}
+
+std::pair<int32_t, int32_t> DocumentLayout::outerRow(int32_t p) const {
+    const auto format = [&](int32_t q) -> const model::ParaFormat& {
+        return doc_.paraFormats()[doc_.paraFormatId(ParaIndex(q))];
+    };
+    const auto rowEnd = [](const model::ParaFormat& f) {
+        return f.tableLevel == 1 && f.tableMark == model::TableMark::RowEnd;
+    };
+    if (format(p).tableLevel == 0)
+        return {p, p};
+    int32_t first = p;
+    while (first > 0 && format(first - 1).tableLevel != 0 && !rowEnd(format(first - 1)))
+        --first;
+    int32_t last = p;
+    const int32_t n = doc_.paragraphCount();
+    while (!rowEnd(format(last)) && last + 1 < n && format(last + 1).tableLevel != 0)
+        ++last;
+    return {first, last};
+}
+
+void DocumentLayout::layoutTable(int32_t p) const {
+    const auto [first, last] = outerRow(p);
+    bool had = false;
+    for (int32_t q = first; q <= last; ++q) {
+        Entry& e = entries_[size_t(q)];
+        had = had || e.layout != nullptr;
+        e.layout.reset();
+        e.table.reset();
+    }
+    const auto layOut = [&](int32_t q, Twips width) -> ParagraphLayout& {
+        Entry& e = entries_[size_t(q)];
+        if (width.v < 0 && e.layout)
+            return *e.layout;
+        const model::Paragraph& para = doc_.paragraph(ParaIndex(q));
+        const model::ParaFormat& pf = doc_.paraFormats()[para.format];
+        const int32_t number = numbers_.numberOf(ParaIndex(q));
+        ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number),
+                               doc_.kept().defaultTabWidth};
+        e.layout = std::make_unique<ParagraphLayout>(
+            ParagraphLayout::build(source, width.v < 0 ? width_ : width, measurer_));
+        e.number = number;
+        if (hook_)
+            hook_(ParaIndex(q));
+        return *e.layout;
+    };
+    auto table =
+        std::make_shared<const TableLayout>(TableLayout::build(doc_, first, last, width_, layOut));
+    for (int32_t q = first; q <= last; ++q) {
+        Entry& e = entries_[size_t(q)];
+        if (!e.layout)
+            layOut(q, width_);
+        e.table = table;
+    }
+    if (had)
+        valid_ = std::min(valid_, first);
+}
+
+int64_t DocumentLayout::advance(int32_t p, const ParagraphLayout& l) const {
+    const Entry& e = entries_[size_t(p)];
+    if (!e.table)
+        return l.height().v;
+    return p == e.table->last() ? e.table->height() : 0;
+}
+
+const TableLayout* DocumentLayout::tableOf(ParaIndex p) const {
+    paragraphLayout(p);
+    return entries_[size_t(p.v)].table.get();
+}
+
+int32_t DocumentLayout::dropTables(int32_t from, int32_t to) {
+    const int32_t n = int32_t(entries_.size());
+    from = std::clamp(from, 0, n);
+    to = std::clamp(to, from, n);
+    int32_t lo = from;
+    const auto drop = [&](int32_t q) {
+        entries_[size_t(q)].layout.reset();
+        entries_[size_t(q)].table.reset();
+        lo = std::min(lo, q);
+    };
+    // Rows as laid out: every paragraph that shares a row with one in or next to the range.
+    const auto dropRun = [&](int32_t i) {
+        if (i < 0 || i >= n || !entries_[size_t(i)].table)
+            return;
+        const std::shared_ptr<const TableLayout> t = entries_[size_t(i)].table;
+        int32_t a = i, b = i;
+        while (a > 0 && entries_[size_t(a - 1)].table == t)
+            --a;
+        while (b + 1 < n && entries_[size_t(b + 1)].table == t)
+            ++b;
+        for (int32_t q = a; q <= b; ++q)
+            drop(q);
+    };
+    dropRun(from - 1);
+    dropRun(to);
+    for (int32_t i = from; i < to; ++i)
+        dropRun(i);
+    // Rows as the document now stands.
+    if (n == doc_.paragraphCount()) {
+        int32_t covered = -1;
+        for (int32_t i = std::max(0, from - 1); i < std::min(n, to + 1); ++i) {
+            if (i <= covered || doc_.paraFormats()[doc_.paraFormatId(ParaIndex(i))].tableLevel == 0)
+                continue;
+            const auto [a, b] = outerRow(i);
+            for (int32_t q = a; q <= b; ++q)
+                drop(q);
+            covered = b;
+        }
+    }
+    return lo;
 }
 
 void DocumentLayout::dropPending() const {
@@ -96,7 +212,7 @@ void DocumentLayout::ensurePrefix(int32_t paragraphs) const {
         // Laying out may have lowered valid_ (a number changed before p is impossible, since
         // numbers only depend on earlier paragraphs, which are laid out already).
         lines_[size_t(p) + 1] = lines_[size_t(p)] + l.lineCount();
-        tops_[size_t(p) + 1] = tops_[size_t(p)] + l.height().v;
+        tops_[size_t(p) + 1] = tops_[size_t(p)] + advance(p, l);
         valid_ = p + 1;
     }
 }
@@ -136,7 +252,24 @@ int32_t DocumentLayout::paragraphAtY(int32_t y) const {
 }
 
 CharPos DocumentLayout::charFromPoint(TwipsPoint point) const {
-    const int32_t p = paragraphAtY(point.y.v);
+    int32_t p = paragraphAtY(point.y.v);
+    if (const TableLayout* t = tableOf(ParaIndex(p))) {
+        // In a row: the cell at x, and in it the last paragraph that starts above the point
+        // and left of it (paragraphs of nested cells stand side by side).
+        const int32_t y = point.y.v - paragraphTop(ParaIndex(t->first())).v;
+        const int32_t cell = t->cellAt(point.x.v);
+        int32_t best = -1;
+        for (int32_t q = t->first(); q <= t->last() && cell >= 0; ++q) {
+            if (t->cellOf(q) != cell)
+                continue;
+            const ParagraphLayout& l = paragraphLayout(ParaIndex(q));
+            if (best < 0 || (l.line(0).top.v <= y && l.line(0).left.v <= point.x.v + 1))
+                best = q;
+        }
+        if (best < 0)
+            best = t->first();
+        p = best;
+    }
     const Twips top = paragraphTop(ParaIndex(p));
     const int32_t off = paragraphLayout(ParaIndex(p)).offsetAt({point.x, Twips(point.y.v - top.v)});
     return std::min(doc_.paragraphStart(ParaIndex(p)) + off, doc_.end());
@@ -199,7 +332,7 @@ void DocumentLayout::invalidate(int32_t from, int32_t count) {
     dropPending();
     for (int32_t i = from; i < from + count && i < int32_t(entries_.size()); ++i)
         entries_[size_t(i)].layout.reset();
-    valid_ = std::min(valid_, from);
+    valid_ = std::min({valid_, from, dropTables(from, from + count)});
     numbers_.reset();
 }
 
@@ -211,7 +344,10 @@ void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
     const int32_t spanNow = lastNow - first + 1;
     const int32_t spanBefore = spanNow + int32_t(entries_.size()) - doc_.paragraphCount();
     (void)removed;
-    if (spanBefore == 1 && spanNow == 1 && first < int32_t(entries_.size())) {
+    const bool table = first < int32_t(entries_.size()) &&
+                       (entries_[size_t(first)].table ||
+                        doc_.paraFormats()[doc_.paraFormatId(ParaIndex(first))].tableLevel != 0);
+    if (!table && spanBefore == 1 && spanNow == 1 && first < int32_t(entries_.size())) {
         // Typing inside one paragraph: only it is laid out again, and the sums after it move
         // by what its height and line count change.
         entries_[size_t(first)].layout.reset();
@@ -228,7 +364,7 @@ void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
     std::vector<Entry> fresh(static_cast<size_t>(spanNow));
     entries_.insert(entries_.begin() + first, std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
-    valid_ = std::min(valid_, first);
+    valid_ = std::min(valid_, dropTables(first, first + spanNow));
     numbers_.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/layout/Numbering.h"
 #include "engine/layout/ParagraphLayout.h"
+#include "engine/layout/TableLayout.h"
 #include "engine/model/LineIndex.h"
 
 #include <functional>
@@ -23,8 +24,15 @@ public:
     void setWidth(Twips width);
     Twips width() const { return width_; }
 
+    // A paragraph in a table is laid out with its whole outer row, in its cell's width, and its
+    // lines and characters stand where the cell puts them: from the row's top left, the row's
+    // top being the paragraph's top.
     const ParagraphLayout& paragraphLayout(model::ParaIndex p) const;
     Twips paragraphTop(model::ParaIndex p) const;
+    // The outer table row a paragraph stands in, or null outside tables.
+    const TableLayout* tableOf(model::ParaIndex p) const;
+    // The first and last paragraph of the outer table row holding p (p itself outside tables).
+    std::pair<int32_t, int32_t> outerRow(int32_t p) const;
     // Lays out everything.
     Twips totalHeight() const;
 
@@ -51,10 +59,18 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
-        int32_t number = 0; // the number it was laid out with
+        int32_t number = 0;                       // the number it was laid out with
+        std::shared_ptr<const TableLayout> table; // the outer row it stands in
     };
 
     void invalidate(int32_t from, int32_t count);
+    void layoutTable(int32_t p) const;
+    // The height a paragraph adds to the flow: a table row's paragraphs add the row's height
+    // once, with its last paragraph.
+    int64_t advance(int32_t p, const ParagraphLayout& l) const;
+    // Drops the layouts of the rows that paragraphs [from, to) or their neighbours belong to (as
+    // laid out, and as the document now stands); returns the first paragraph dropped.
+    int32_t dropTables(int32_t from, int32_t to);
     void sync() const;
     void ensurePrefix(int32_t paragraphs) const;
     // The paragraph holding a display line, laid out far enough; -1 past the end.

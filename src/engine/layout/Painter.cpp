@@ -1,5 +1,7 @@
 #include "engine/layout/Painter.h"
 
+#include "engine/layout/TablePainter.h"
+
 #include "engine/layout/MetafilePicture.h"
 #include "engine/layout/QtTextMeasurer.h"
 
@@ -230,19 +232,44 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
     }
     const int32_t yStart = int32_t(std::clamp<qreal>(std::floor(yTop), 0, 2e9));
     ParaIndex p = doc_.paragraphAt(layout_.charFromPoint({Twips(0), Twips(yStart)}));
+    if (const TableLayout* t = layout_.tableOf(p))
+        p = ParaIndex(t->first()); // a row is drawn from its first cell
     if (o.firstChar > CharPos(0))
         p = std::max(p, doc_.paragraphAt(std::min(o.firstChar, doc_.end())));
+    const TableLayout* gridDrawn = nullptr;
     for (; p.v < paragraphs; ++p) {
         const qreal paraTop = layout_.paragraphTop(p).v;
         if (paraTop > yBottom)
             break;
         const ParagraphLayout& pl = layout_.paragraphLayout(p);
         const CharPos paraStart = doc_.paragraphStart(p);
+        const TableLayout* table = layout_.tableOf(p);
+        if (table && table != gridDrawn && paraStart >= o.firstChar &&
+            (o.endChar < CharPos(0) || paraStart < o.endChar)) {
+            gridDrawn = table;
+            const QPointF rowOrigin(o.origin.x() - o.from.x.v * o.scale,
+                                    o.origin.y() + (paraTop - o.from.y.v) * o.scale);
+            paintTableGrid(painter, *table, rowOrigin, o.scale, o.textColor);
+        }
+        // Automatic text on a dark cell is drawn light, as word processors do.
+        const PaintOptions* look = &o;
+        PaintOptions onDark;
+        if (table) {
+            const int32_t cell = table->cellOf(p.v);
+            const auto& cells = table->rows().front().cells;
+            if (cell >= 0 && size_t(cell) < cells.size() && cells[size_t(cell)].filled &&
+                colorOf(cells[size_t(cell)].fill).lightnessF() < 0.4) {
+                onDark = o;
+                onDark.textColor = Qt::white;
+                look = &onDark;
+            }
+        }
         bool done = false;
         for (const LineBox& line : pl.lines()) {
             const qreal top = paraTop + line.top.v;
             if (top > yBottom) {
-                done = true;
+                // In a row the next cell's lines start above again.
+                done = table == nullptr;
                 break;
             }
             if (top + line.height.v < yTop)
@@ -254,7 +281,7 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                 done = true;
                 break;
             }
-            paintLine(painter, o, p, pl, line, paraTop);
+            paintLine(painter, *look, p, pl, line, paraTop);
         }
         if (done)
             break;

@@ -480,6 +480,18 @@ int32_t ParagraphLayout::offsetInLine(int32_t li, Twips x) const {
     return end;
 }
 
+void ParagraphLayout::place(Twips dx, Twips dy) {
+    for (int32_t& x : x_)
+        x += dx.v;
+    for (LineBox& l : lines_) {
+        l.top = Twips(l.top.v + dy.v);
+        l.left = Twips(l.left.v + dx.v);
+        l.right = Twips(l.right.v + dx.v);
+        l.penEnd = Twips(l.penEnd.v + dx.v);
+    }
+    numberX_ = Twips(numberX_.v + dx.v);
+}
+
 int32_t ParagraphLayout::offsetAt(TwipsPoint p) const {
     if (lines_.empty())
         return 0;

@@ -82,6 +82,10 @@ public:
     const QString& numberText() const { return numberText_; }
     Twips numberX() const { return numberX_; }
 
+    // Moves the paragraph within the space it is laid out in: a paragraph in a table cell stands
+    // at its cell's place in the row, and its lines and characters say so.
+    void place(Twips dx, Twips dy);
+
     // The leader of the stop the tab at offset went to: none for a default stop, for the
     // hanging indent and for any character that is not a tab.
     TabLeader tabLeader(int32_t offset) const;

@@ -1,5 +1,7 @@
 #include "engine/model/Document.h"
 
+#include "engine/model/TableStructure.h"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
@@ -478,6 +480,10 @@ void DocumentBuilder::endParagraph(ParaFormatId format, CharFormatId markFormat)
 
 void DocumentBuilder::finish(ParaFormatId format, CharFormatId markFormat) {
     endParagraph(format, markFormat);
+    completeTables(paras_, doc_.paraFormats_);
+    length_ = 0;
+    for (const auto& para : paras_)
+        length_ += para->length();
     length_ -= 1; // the final mark is not part of the text
     doc_.paras_ = std::move(paras_);
     doc_.rebuildIndex();

@@ -152,6 +152,8 @@ public:
     // The final paragraph takes these formats; nothing may be appended afterwards.
     void finish(ParaFormatId format, CharFormatId markFormat);
     int64_t length() const { return length_; }
+    // Characters of the paragraph being built.
+    int32_t openLength() const { return open_->length(); }
 
 private:
     Document& doc_;

@@ -2,6 +2,7 @@
 
 #include "engine/api/RichEditConstants.h"
 #include "engine/model/KeptContent.h"
+#include "engine/model/TableRow.h"
 
 #include <QHash>
 
@@ -36,9 +37,13 @@ struct ParaFormat {
     uint16_t borderWidth = 0;
     uint16_t borders = 0;
     // Paragraph properties read from a document that the fields above do not hold (borders,
-    // shading, style and list references ...), and for a table row its row definition.
+    // shading, style and list references ...).
     KeptRtf kept;
-    KeptRtf row;
+    // Tables (see TableRow.h): the nesting level (0 outside tables; PFE_TABLE is set exactly
+    // when it is not 0), what the paragraph's mark ends, and for a row's end its definition.
+    uint8_t tableLevel = 0;
+    TableMark tableMark = TableMark::None;
+    RowRef row;
 
     friend bool operator==(const ParaFormat&, const ParaFormat&) = default;
 };
@@ -48,7 +53,8 @@ inline size_t qHash(const ParaFormat& f, size_t seed = 0) {
                           f.alignment, f.tabCount, f.spaceBefore, f.spaceAfter, f.lineSpacing,
                           f.style, f.lineSpacingRule, f.outlineLevel, f.shadingWeight);
     h = qHashMulti(h, f.shadingStyle, f.numberingStart, f.numberingStyle, f.numberingTab,
-                   f.borderSpace, f.borderWidth, f.borders, f.kept, f.row);
+                   f.borderSpace, f.borderWidth, f.borders, f.kept, f.tableLevel,
+                   uint8_t(f.tableMark), f.row);
     for (int i = 0; i < f.tabCount && i < MAX_TAB_STOPS; ++i)
         h = qHashMulti(h, f.tabs[size_t(i)]);
     return h;

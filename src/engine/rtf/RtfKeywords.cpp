@@ -181,6 +181,8 @@ Kw lookupKeyword(std::string_view name) {
         {"nestrow", Kw::nestrow},
         {"trowd", Kw::trowd},
         {"cellx", Kw::cellx},
+        {"itap", Kw::itap},
+        {"nesttableprops", Kw::nesttableprops},
         {"emdash", Kw::emdash},
         {"endash", Kw::endash},
         {"lquote", Kw::lquote},

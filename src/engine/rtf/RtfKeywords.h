@@ -189,6 +189,8 @@ enum class Kw {
     nestrow,
     trowd,
     cellx,
+    itap,
+    nesttableprops,
     emdash,
     endash,
     lquote,

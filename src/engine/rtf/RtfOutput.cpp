@@ -191,10 +191,7 @@ void RtfOutput::text(QStringView s, unsigned mode) {
             buf_[n_++] = char(c);
             continue;
         case u'\t':
-            if (mode & TabIsCell)
-                control("\\cell", 5);
-            else
-                control("\\tab", 4);
+            control("\\tab", 4);
             continue;
         case u'\v':
             control("\\line", 5);

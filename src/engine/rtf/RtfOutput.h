@@ -20,9 +20,8 @@ public:
 
     // How text is escaped.
     enum TextMode : uint8_t {
-        Unicode = 0,   // everything outside ASCII as \uN?
-        Ansi = 1,      // Windows-1252's upper half as \'hh (the current font reads that code page)
-        TabIsCell = 2, // a tab ends a table cell
+        Unicode = 0, // everything outside ASCII as \uN?
+        Ansi = 1,    // Windows-1252's upper half as \'hh (the current font reads that code page)
         // With Ansi: the upper half as \uN with its \'hh as the fallback, for a font whose
         // character set the reader chooses; readers differ in the code page they choose for it,
         // but all read \uN.

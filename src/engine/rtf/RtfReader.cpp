@@ -211,12 +211,6 @@ void Reader::decodePending() {
 
 void Reader::beforeContent() {
     materialize();
-    if (cellSep_) {
-        cellSep_ = false;
-        const QChar tab(u'\t');
-        builder_.text(QStringView(&tab, 1), cellSepFormat_);
-        ++paraTabs_;
-    }
 }
 
 void Reader::put(QChar c) {
@@ -226,24 +220,11 @@ void Reader::put(QChar c) {
 void Reader::put(QStringView s) {
     if (s.isEmpty() || st().dest != Dest::Body)
         return;
-    if (cellSep_) {
-        // The separator of the cell that ended before this text, in the format it ended with.
-        cellSep_ = false;
-        materialize();
-        if (!body_.isEmpty()) {
-            builder_.text(body_, bodyFormat_);
-            body_.clear();
-        }
-        const QChar tab(u'\t');
-        builder_.text(QStringView(&tab, 1), cellSepFormat_);
-        ++paraTabs_;
-    }
     if (body_.isEmpty()) {
         materialize();
         bodyFormat_ = formatId();
     }
     body_.append(s);
-    paraTabs_ += int(s.count(u'\t'));
 }
 
 void Reader::flushBody() {
@@ -352,59 +333,24 @@ ParaFormat Reader::resolvedParagraph() {
             }
         }
     }
-    if (s.intbl && inRow_) {
-        // A row's cells are separated by tabs, and its tab stops are the right edges of all
-        // cells but the last; edges the row does not define follow in steps of an inch.
+    const int level = tableLevel();
+    pf.tableLevel = uint8_t(level);
+    pf.tableMark = model::TableMark::None;
+    pf.row = {};
+    if (level > 0)
         pf.effects |= PFE_TABLE;
-        pf.numbering = 0; // a row is not a list item
-        pf.numberingStart = pf.numberingStyle = pf.numberingTab = 0;
-        const int n = std::min(paraTabs_, MAX_TAB_STOPS);
-        pf.tabCount = int16_t(n);
-        pf.tabs.fill(0);
-        int32_t edge = 0;
-        for (int k = 0; k < n; ++k) {
-            edge = size_t(k) < rowEdges_.size() ? std::clamp(rowEdges_[size_t(k)], 0, 0x00FFFFFF)
-                                                : std::min(edge + 1440, 0x00FFFFFF);
-            pf.tabs[size_t(k)] = edge;
-        }
-    }
+    else
+        pf.effects &= ~PFE_TABLE;
     return pf;
 }
 
 void Reader::endParagraph() {
     flushBody();
-    if (st().intbl) {
-        // A paragraph break inside a table cell stays inside the row.
-        put(QChar(model::kLineBreak));
-        return;
-    }
     materialize();
-    cellSep_ = false;
     const ParaFormat pf = resolvedParagraph();
     pendingParFormat_ = doc_.paraFormats().intern(pf);
     pendingMarkFormat_ = doc_.charFormats().intern(st().cf); // a link ends with its paragraph
     pendingPar_ = true;
-    paraTabs_ = 0;
-}
-
-void Reader::endRow() {
-    flushBody();
-    materialize();
-    cellSep_ = false;
-    const bool was = st().intbl;
-    st().intbl = true;
-    inRow_ = true;
-    // The row's cells end at the edges it defined; the last edge is the row's right end.
-    rowEdges_ = cellEdges_;
-    ParaFormat pf = resolvedParagraph();
-    if (!rowDef_.isEmpty())
-        pf.row = kept(rowDef_);
-    pendingParFormat_ = doc_.paraFormats().intern(pf);
-    pendingMarkFormat_ = doc_.charFormats().intern(st().cf); // a link ends with its paragraph
-    pendingPar_ = true;
-    st().intbl = was;
-    inRow_ = false;
-    paraTabs_ = 0;
 }
 
 // ---- Other destinations ----

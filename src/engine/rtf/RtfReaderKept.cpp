@@ -171,7 +171,6 @@ WordHome homeOfWord(std::string_view w) {
                                                                    "favar",
                                                                    "fafixed",
                                                                    "adjustright",
-                                                                   "itap",
                                                                    "sbauto",
                                                                    "saauto",
                                                                    "contextualspace",
@@ -343,8 +342,6 @@ void Reader::anchor(model::KeptItem item) {
         pendingKept_.push_back(std::move(ref));
         return;
     }
-    if (cellSep_)
-        beforeContent();
     builder_.kept(std::move(ref));
 }
 
@@ -363,7 +360,7 @@ void Reader::finishCapture(Capture&& c) {
         flushBody();
         model::KeptItem item;
         item.content = kept(std::move(c.bytes));
-        if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_ && !cellSep_) {
+        if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_) {
             // A footnote or comment after its reference number: the number is its marker.
             item.kind = model::KeptItem::After;
             item.marker = chftnLength_;
@@ -441,9 +438,14 @@ bool Reader::keepWord(const Token& t, Kw kw) {
     const std::string_view w = t.word;
     if (w == "deftab" && t.hasParam && t.param > 0 && states_.size() == 2)
         kept_.defaultTabWidth = std::min(t.param, 0x7FFF);
+    WordHome home = homeOfWord(w);
+    // Row and cell definitions are read into the row (what they do not model is kept there).
+    if (home == WordHome::Row || (home == WordHome::Border && borderHome_ == WordHome::Row)) {
+        if (rowWord(t, home == WordHome::Border))
+            return true;
+    }
     if (options_.plainRtf)
         return true;
-    WordHome home = homeOfWord(w);
     if (home == WordHome::Paragraph &&
         (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "brdrbtw" ||
          w == "brdrbar" || w == "box"))
@@ -472,7 +474,7 @@ bool Reader::keepWord(const Token& t, Kw kw) {
         keepIn(st().pf.kept, t);
         return true;
     case WordHome::Row:
-        appendWord(rowDef_, w, t.hasParam, t.param);
+        keepIn(startsWith(w, "cl") ? cellDef().kept : rowDef().kept, t);
         return true;
     case WordHome::Mark: {
         model::KeptItem item;

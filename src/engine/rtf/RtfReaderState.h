@@ -91,8 +91,10 @@ struct GroupState {
     int ls = 0;
     int ilvl = 0;
     bool intbl = false;
-    QString link;       // the target of the HYPERLINK field whose result this is
-    int fieldLevel = 0; // fields open around this group
+    int itap = -1;          // the table level \itap gave, -1 when none
+    bool nestProps = false; // inside the definition of a nested row
+    QString link;           // the target of the HYPERLINK field whose result this is
+    int fieldLevel = 0;     // fields open around this group
     bool fontEntry = false;
     bool hardSkip = false; // an alternative rendering: nothing inside it is text
     bool inShape = false;
@@ -216,7 +218,14 @@ private:
     void keptAtMark();
     CharFormatId formatId();
     void endParagraph();
-    void endRow();
+    // Tables.
+    int tableLevel() const;
+    void endCell(Kw kw);
+    void endRow(Kw kw);
+    void endTableParagraph(int level, model::TableMark mark, model::RowRef row);
+    bool rowWord(const Token& t, bool border);
+    model::TableRow& rowDef() { return st().nestProps ? nestRow_ : row_; }
+    model::TableCell& cellDef() { return st().nestProps ? nestCell_ : cell_; }
     void insertObject(model::ObjectRef object);
     void beforeContent();
 
@@ -288,12 +297,12 @@ private:
     CharFormatId pendingMarkFormat_ = 0;
     bool pageBreak_ = false;
 
-    bool inRow_ = false;
-    int paraTabs_ = 0; // tabs in the paragraph being read
-    bool cellSep_ = false;
-    CharFormatId cellSepFormat_ = 0;
-    std::vector<int32_t> cellEdges_;
-    std::vector<int32_t> rowEdges_;
+    // The row definitions being read: of the outer table, and inside \nesttableprops of a
+    // nested one; the cell being defined; the border the next border words describe.
+    model::TableRow row_, nestRow_;
+    model::TableCell cell_, nestCell_;
+    model::TableBorder* border_ = nullptr;
+    model::KeptRtf* borderKept_ = nullptr; // where that border's unknown words are kept
 
     int tabKind_ = 0;
     int tabLeader_ = 0;
@@ -331,7 +340,6 @@ private:
     bool paraSeen_ = false;     // a \pard was met: unknown words now describe text
     bool sectionBreak_ = false; // a \sect waits for its paragraph mark
     QByteArray section_;        // what followed that \sect: the next section's formatting
-    QByteArray rowDef_;         // the row definition since the last \trowd
     WordHome borderHome_ = WordHome::Paragraph;
     int64_t chftnEnd_ = -1; // the body length after the last footnote reference number
     int32_t chftnLength_ = 0;

@@ -1,6 +1,7 @@
 // The reader's handling of control words: destinations, tables, character and paragraph
 // formatting.
 
+#include "engine/model/TableStructure.h"
 #include "engine/rtf/RtfReaderState.h"
 
 #include <algorithm>
@@ -342,6 +343,9 @@ void Reader::word(const Token& t) {
         return;
     case Kw::shppict:
         return; // the picture inside is the one to show
+    case Kw::nesttableprops:
+        s.nestProps = true; // a nested row's definition and its end
+        return;
     case Kw::shp:
         if (s.dest == Dest::Body && !options_.plainRtf)
             startCapture(Capture::Text, t.word, starred);
@@ -920,6 +924,7 @@ void Reader::paraWord(Kw kw, const Token& t) {
         s.ls = 0;
         s.ilvl = 0;
         s.intbl = false;
+        s.itap = -1;
         tabKind_ = tabLeader_ = 0;
         return;
     }
@@ -984,7 +989,7 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::ts:
         if (s.dest == Dest::Body && !options_.plainRtf)
-            rowDef_.append("\\ts").append(QByteArray::number(t.param)).append(' ');
+            keepIn(rowDef().kept, t);
         return;
     case Kw::ql:
         pf.alignment = PFA_LEFT;
@@ -1107,6 +1112,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
     case Kw::intbl:
         s.intbl = true;
         return;
+    case Kw::itap:
+        s.itap = std::clamp(t.param, 0, model::kMaxTableLevel);
+        return;
     case Kw::outlinelevel:
         pf.outlineLevel = uint8_t(std::clamp(t.param, 0, 9));
         return;
@@ -1154,32 +1162,16 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     // ---- tables ----
     case Kw::trowd:
-        cellEdges_.clear();
-        rowDef_.clear();
-        return;
     case Kw::cellx:
-        if (cellEdges_.size() < 64)
-            cellEdges_.push_back(t.param);
-        if (!options_.plainRtf)
-            rowDef_.append("\\cellx").append(QByteArray::number(t.param)).append(' ');
+        rowWord(t, false);
         return;
     case Kw::cell:
     case Kw::nestcell:
-        flushBody();
-        if (cellSep_) {
-            cellSep_ = false; // an empty cell: its separator goes out now
-            materialize();
-            const QChar tab(u'\t');
-            builder_.text(QStringView(&tab, 1), cellSepFormat_);
-            ++paraTabs_;
-        }
-        cellSep_ = true;
-        cellSepFormat_ = formatId();
+        endCell(kw);
         return;
     case Kw::row:
-        endRow();
-        return;
     case Kw::nestrow:
+        endRow(kw);
         return;
     default:
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/RtfOutput.h"
+#include "engine/rtf/RtfWriterRows.h"
 #include "engine/rtf/RtfWriterTables.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ using model::ParaFormatId;
 
 constexpr CharFormatId kNoCharFormat = UINT32_MAX;
 constexpr ParaFormatId kNoParaFormat = UINT32_MAX;
-constexpr int32_t kDefaultCellWidth = 1440;
 
 // ---- Numbers of numbered paragraphs ----
 
@@ -118,7 +118,7 @@ bool sameField(const CharFormat& a, const CharFormat& b) {
 }
 
 bool numbered(const ParaFormat& f) {
-    return f.numbering != 0 && !(f.effects & PFE_TABLE);
+    return f.numbering != 0; // paragraphs in table cells too
 }
 
 // Numbers consecutive paragraphs of the same numbering, restarting after any other paragraph
@@ -166,8 +166,8 @@ private:
 class BodyWriter {
 public:
     BodyWriter(const model::Document& doc, const WriterTables& tables, RtfOutput& out,
-               const WriteOptions& options)
-        : doc_(doc), tables_(tables), out_(out), options_(options), counter_(doc) {
+               const WriteOptions& options, const WriteRange& range)
+        : doc_(doc), tables_(tables), out_(out), options_(options), counter_(doc), range_(range) {
         const model::DocumentKept& kept = doc.kept();
         if (kept.hasStyleSheet)
             filter_.styles = kept.tables.source.get();
@@ -180,9 +180,9 @@ public:
 private:
     const CharFormat& charFormat(CharFormatId id) const { return doc_.charFormats()[id]; }
 
-    void startParagraph(const Piece& piece, const ParaFormat& pf);
-    void startRow(const Piece& piece, const ParaFormat& pf);
-    void paraProperties(const ParaFormat& pf, bool inRow);
+    void startParagraph(const Piece& piece, const ParaFormat& pf, int level);
+    int writtenLevel(const Piece& piece, const ParaFormat& pf);
+    void paraProperties(const ParaFormat& pf);
     void numberingText(const Piece& piece, const ParaFormat& pf);
     void numberingGroup(const ParaFormat& pf);
 
@@ -207,46 +207,114 @@ private:
     RtfOutput& out_;
     const WriteOptions& options_;
     ListCounter counter_;
+    WriteRange range_;
     CharFormatId current_ = kNoCharFormat;
     bool supersub_ = false; // the current format raises or lowers its text
     ParaFormatId lastPara_ = kNoParaFormat;
+    int lastLevel_ = 0;
     detail::KeptFilter filter_;
+    // The outer table row the paragraphs being written belong to: its first and last
+    // paragraphs, and whether the range holds it whole (a part of a row is written as text).
+    int32_t rowFirst_ = -1;
+    int32_t rowLast_ = -1;
+    bool rowWhole_ = false;
 };
 
 bool BodyWriter::paragraph(const Piece& piece) {
     const ParaFormat& pf = doc_.paraFormats()[piece.para->format];
-    // A row is written as one only when its mark is in the range; a piece of a row without its
-    // mark is plain text.
-    const bool row = (pf.effects & PFE_TABLE) && piece.mark;
-    if (row)
-        startRow(piece, pf);
-    else
-        startParagraph(piece, pf);
-    content(piece, row ? RtfOutput::TabIsCell : 0);
+    const int level = writtenLevel(piece, pf);
+    const model::TableMark mark = level > 0 ? pf.tableMark : model::TableMark::None;
+    const model::Paragraph& para = *piece.para;
+    if (pf.tableMark == model::TableMark::RowEnd && level == 0 && para.length() == 1 &&
+        para.kept.empty())
+        return out_.ok(); // the end of a row not written as one holds nothing
+    if (level > 0 && piece.index.v == rowFirst_) {
+        // The row's definition comes first, for the readers that need it before its cells.
+        const ParaFormat& end = doc_.paraFormats()[doc_.paraFormatId(model::ParaIndex(rowLast_))];
+        if (end.row)
+            writeRowDefinition(out_, *end.row, tables_, filter_);
+        out_.newline();
+    }
+    startParagraph(piece, pf, level);
+    content(piece, 0);
     if (piece.mark) {
-        const model::Paragraph& para = *piece.para;
         useFormat(para.runs.back().format);
         anchors(para, para.length() - 1, false);
         const model::KeptItem* section = nullptr;
         for (const model::KeptAt& k : para.kept)
             if (k.offset == para.length() - 1 && k.item->kind == model::KeptItem::SectionBreak)
                 section = k.item.get();
-        if (section && !row) {
+        if (section && level == 0) {
             // The mark ends a section: the break and the next section's formatting.
             kept(section->content);
             out_.newline();
             return out_.ok();
         }
-        if (row) {
-            out_.word("cell");
-            out_.word("row");
-            lastPara_ = kNoParaFormat; // the next paragraph must leave the table
-        } else {
+        switch (mark) {
+        case model::TableMark::None:
             out_.word("par");
+            break;
+        case model::TableMark::Cell:
+            out_.word(level > 1 ? "nestcell" : "cell");
+            break;
+        case model::TableMark::RowEnd:
+            if (level > 1) {
+                out_.raw("{\\*");
+                out_.word("nesttableprops");
+                if (pf.row)
+                    writeRowDefinition(out_, *pf.row, tables_, filter_);
+                out_.word("nestrow");
+                out_.close();
+                out_.raw("{\\nonesttables\\par}");
+            } else {
+                if (pf.row)
+                    writeRowDefinition(out_, *pf.row, tables_, filter_);
+                out_.word("row");
+            }
+            break;
         }
         out_.newline();
     }
     return out_.ok();
+}
+
+int BodyWriter::writtenLevel(const Piece& piece, const ParaFormat& pf) {
+    if (pf.tableLevel == 0)
+        return 0;
+    const int32_t p = piece.index.v;
+    if (p > rowLast_ || p < rowFirst_) {
+        // A new outer row: find its first paragraph and its end.
+        int32_t first = p;
+        while (first > 0) {
+            const ParaFormat& prev =
+                doc_.paraFormats()[doc_.paraFormatId(model::ParaIndex(first - 1))];
+            if (prev.tableLevel == 0 ||
+                (prev.tableLevel == 1 && prev.tableMark == model::TableMark::RowEnd))
+                break;
+            --first;
+        }
+        int32_t last = p;
+        const int32_t count = doc_.paragraphCount();
+        while (last < count) {
+            const ParaFormat& f = doc_.paraFormats()[doc_.paraFormatId(model::ParaIndex(last))];
+            if (f.tableLevel == 0) {
+                last = -1; // a row without its end: written as text
+                break;
+            }
+            if (f.tableLevel == 1 && f.tableMark == model::TableMark::RowEnd)
+                break;
+            ++last;
+        }
+        if (last >= count)
+            last = -1;
+        rowFirst_ = first;
+        rowLast_ = last < 0 ? p : last;
+        const model::CharPos rowStart = doc_.paragraphStart(model::ParaIndex(first));
+        rowWhole_ = last >= 0 && range_.from <= rowStart &&
+                    range_.to >= doc_.paragraphStart(model::ParaIndex(last)) +
+                                     doc_.paragraph(model::ParaIndex(last)).length();
+    }
+    return rowWhole_ ? pf.tableLevel : 0;
 }
 
 // Writes the kept content that belongs before the character at offset (and, for content after
@@ -267,87 +335,27 @@ void BodyWriter::anchors(const model::Paragraph& para, int32_t offset, bool afte
     }
 }
 
-void BodyWriter::startParagraph(const Piece& piece, const ParaFormat& pf) {
-    const bool changed = piece.para->format != lastPara_;
+void BodyWriter::startParagraph(const Piece& piece, const ParaFormat& pf, int level) {
+    const bool changed = piece.para->format != lastPara_ || level != lastLevel_;
     if (changed) {
         out_.word("pard");
         lastPara_ = piece.para->format;
+        lastLevel_ = level;
+        if (level > 0)
+            out_.word("intbl");
+        if (level > 1)
+            out_.word("itap", level);
     }
     if (numbered(pf) && piece.begin == 0)
         numberingText(piece, pf);
     if (changed) {
         if (numbered(pf))
             numberingGroup(pf);
-        paraProperties(pf, false);
+        paraProperties(pf);
     }
 }
 
-void BodyWriter::startRow(const Piece& piece, const ParaFormat& pf) {
-    const QString& text = piece.para->text;
-    const auto tabsBefore = [&](int32_t from, int32_t to) {
-        int32_t n = 0;
-        for (int32_t i = from; i < to; ++i)
-            n += text[i] == u'\t';
-        return n;
-    };
-    const int32_t firstCell = tabsBefore(0, piece.begin);
-    const int32_t lastCell = firstCell + tabsBefore(piece.begin, piece.textEnd);
-    out_.word("trowd");
-    const int32_t stops = std::clamp<int32_t>(pf.tabCount, 0, MAX_TAB_STOPS);
-    std::vector<int32_t> edges;
-    int32_t edge = 0;
-    for (int32_t cell = 0; cell <= lastCell; ++cell) {
-        if (cell < stops)
-            edge = pf.tabs[size_t(cell)] & 0x00FFFFFF;
-        else
-            edge += kDefaultCellWidth;
-        if (cell >= firstCell)
-            edges.push_back(edge);
-    }
-    if (!pf.row.empty() && firstCell == 0) {
-        // The row's own definition, its cell edges where the tab stops put them now.
-        int32_t cells = 0;
-        forEachKeptWord(pf.row.rtf,
-                        [&](std::string_view w, bool, int32_t) { cells += w == "cellx"; });
-        if (cells == int32_t(edges.size())) {
-            QByteArray def;
-            size_t next = 0;
-            const QByteArray& rtf = pf.row.rtf;
-            qsizetype at = 0;
-            while (at < rtf.size()) {
-                const qsizetype found = rtf.indexOf("\\cellx", at);
-                if (found < 0) {
-                    def.append(rtf.mid(at));
-                    break;
-                }
-                def.append(rtf.mid(at, found - at));
-                at = rtf.indexOf(' ', found);
-                at = at < 0 ? rtf.size() : at + 1;
-                // Edges the tab stops hold follow them; the row's last edge is its own.
-                if (int32_t(next) < stops)
-                    def.append("\\cellx").append(QByteArray::number(edges[next])).append(' ');
-                else
-                    def.append(rtf.mid(found, at - found));
-                ++next;
-            }
-            kept({def, pf.row.source});
-            out_.word("pard");
-            out_.word("intbl");
-            paraProperties(pf, true);
-            lastPara_ = kNoParaFormat;
-            return;
-        }
-    }
-    out_.word("trgaph", 108);
-    for (const int32_t e : edges)
-        out_.word("cellx", e);
-    out_.word("pard");
-    out_.word("intbl");
-    paraProperties(pf, true);
-    lastPara_ = kNoParaFormat;
-}
-
-void BodyWriter::paraProperties(const ParaFormat& pf, bool inRow) {
+void BodyWriter::paraProperties(const ParaFormat& pf) {
     if (filter_.styles) {
         // The document's own style sheet is written: its style references stand.
         if (!pf.kept.empty()) {
@@ -451,8 +459,6 @@ void BodyWriter::paraProperties(const ParaFormat& pf, bool inRow) {
     }
     if (pf.outlineLevel != 0)
         out_.word("outlinelevel", pf.outlineLevel);
-    if (inRow)
-        return; // a row's tab stops are its cell edges
     const int count = std::clamp<int>(pf.tabCount, 0, MAX_TAB_STOPS);
     for (int i = 0; i < count; ++i) {
         const auto tab = uint32_t(pf.tabs[size_t(i)]);
@@ -866,7 +872,7 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
     out.raw("\\viewkind4\\uc1");
     out.newline();
 
-    BodyWriter body(doc, tables, out, options);
+    BodyWriter body(doc, tables, out, options, range);
     detail::forEachPiece(doc, range, [&](const Piece& piece) { return body.paragraph(piece); });
     out.close();
     out.newline();

@@ -173,10 +173,11 @@ void WriterTables::collect(const model::Document& doc, const WriteRange& range) 
         const model::ParaFormat& pf = doc.paraFormats()[piece.para->format];
         if (const int level = headingLevel(pf.style))
             headings_ |= uint16_t(1u << level);
-        if (pf.numbering == PFN_BULLET && !(pf.effects & PFE_TABLE))
+        if (pf.numbering == PFN_BULLET)
             bullets = true;
         addKept(pf.kept);
-        addKept(pf.row);
+        if (pf.row)
+            addRow(*pf.row);
         for (const model::KeptAt& k : piece.para->kept)
             if (k.offset >= piece.begin && (k.offset < piece.textEnd || piece.mark))
                 addKept(k.item->content);
@@ -217,6 +218,21 @@ void WriterTables::addFormat(model::CharFormatId id, const model::CharFormat& f)
         r.textColor = colour(f.textColor);
     if (!(f.effects & CFE_AUTOBACKCOLOR))
         r.backColor = colour(f.backColor);
+}
+
+void WriterTables::addRow(const model::TableRow& row) {
+    addKept(row.kept);
+    for (const model::TableBorder& b : row.borders)
+        if (b.visible() && !b.autoColor)
+            colour(b.color);
+    for (const model::TableCell& cell : row.cells) {
+        addKept(cell.kept);
+        for (const model::TableBorder& b : cell.borders)
+            if (b.visible() && !b.autoColor)
+                colour(b.color);
+        if (!cell.autoShade)
+            colour(cell.shadeColor);
+    }
 }
 
 int32_t WriterTables::font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily) {

@@ -94,6 +94,12 @@ public:
     int32_t keptFont(const model::KeptSource* source, int number) const;
     int32_t keptColour(const model::KeptSource* source, int number) const;
 
+    // The number of a colour that a table row uses (registered by collect), 0 when absent.
+    int32_t colourIndex(uint32_t rgb) const {
+        const auto it = colourIndex_.find(rgb & 0x00FFFFFFu);
+        return it == colourIndex_.end() ? 0 : it->second;
+    }
+
     uint32_t colourAt(int32_t index) const {
         return index > 0 && size_t(index) <= colours_.size() ? colours_[size_t(index - 1)] : 0;
     }
@@ -103,6 +109,7 @@ public:
 
 private:
     void addFormat(model::CharFormatId id, const model::CharFormat& f);
+    void addRow(const model::TableRow& row);
     int32_t font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily);
     int32_t colour(uint32_t rgb);
 

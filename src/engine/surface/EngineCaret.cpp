@@ -57,6 +57,8 @@ CharPos RichEditEngine::lineMoveTarget(CharPos from, int32_t lines, int32_t& goa
     }
     if (goalX < 0)
         goalX = display_->positionOfChar(from).x.v;
+    if (const auto inTable = tableLineMove(from, lines, goalX))
+        return *inTable;
     if (target == line && lines != 0)
         return lines < 0 ? CharPos(0) : doc_.end(); // past the first or last line
     const CharPos start = lines_->lineStart(LineNumber(target));
@@ -156,7 +158,7 @@ void RichEditEngine::MoveCaret(CaretMove move, bool extend) {
         break;
     }
     to = clampPos(to.v);
-    setSelection({extend ? sel_.anchor : to, to});
+    setSelection(extend ? wholeCells({sel_.anchor, to}) : model::Selection{to, to});
     if (vertical)
         goalX_ = goal;
     EM_SCROLLCARET();
@@ -184,9 +186,9 @@ void RichEditEngine::DragSelectTo(const POINT& point, bool byWord, bool byParagr
         at = at < originMin ? model::wordStart(doc_, at) : model::wordEnd(doc_, at);
     }
     if (at < originMin)
-        setSelection({originMax, at});
+        setSelection(wholeCells({originMax, at}));
     else
-        setSelection({originMin, std::max(at, originMax)});
+        setSelection(wholeCells({originMin, std::max(at, originMax)}));
     EM_SCROLLCARET();
 }
 

@@ -9,6 +9,8 @@
 #include "engine/rtf/RtfWriter.h"
 #include "engine/surface/RichEditEngine.h"
 
+#include "engine/model/TableStructure.h"
+
 #include <QBuffer>
 #include <QImage>
 
@@ -28,15 +30,19 @@ QByteArray RichEditEngine::SelectionAsRtf(bool objects) const {
 }
 
 QString RichEditEngine::SelectionAsText() const {
-    QString text = doc_.text(sel_.min(), sel_.max());
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
-            out.append(u'\n');
-        else if (c != QChar(model::kObjectChar)) // an object has no text to give
-            out.append(c);
-    }
+    out.reserve(sel_.max() - sel_.min());
+    doc_.forEachSegment(sel_.min(), sel_.max(), [&](const QChar* s, int32_t n, CharPos start) {
+        for (int32_t i = 0; i < n; ++i) {
+            const QChar c = s[i];
+            if (c == QChar(model::kParagraphMark)) // tables as lines of tab-separated cells
+                out.append(model::plainTextOfMark(doc_, doc_.paragraphAt(start + i), u"\n"));
+            else if (c == QChar(model::kLineBreak))
+                out.append(u'\n');
+            else if (c != QChar(model::kObjectChar)) // an object has no text to give
+                out.append(c);
+        }
+    });
     return out;
 }
 
@@ -78,6 +84,7 @@ bool RichEditEngine::PasteRtf(const QByteArray& bytes, UNDONAMEID kind) {
     model::Fragment fragment = doc_.importFragment(loaded, CharPos(0), loaded.end());
     if (fragment.empty())
         return false;
+    fitIntoCell(fragment);
     return replaceSelectionFragment(std::move(fragment), kind, true, msg::WM_PASTE, false);
 }
 

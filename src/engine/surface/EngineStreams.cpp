@@ -2,6 +2,7 @@
 
 #include "engine/model/EditTransaction.h"
 #include "engine/model/PlainTextCodec.h"
+#include "engine/model/TableStructure.h"
 #include "engine/model/TextSearch.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfWriter.h"
@@ -147,6 +148,8 @@ int32_t RichEditEngine::streamInRtf(uint32_t format, EDITSTREAM& stream) {
         model::Fragment fragment = doc_.importFragment(loaded, CharPos(0), loaded.end());
         if (options.plainRtf)
             std::fill(fragment.marks.begin(), fragment.marks.end(), insertionParaFormat());
+        else
+            fitIntoCell(fragment);
         const int32_t n = fragment.length();
         const bool done =
             replaceSelectionFragment(std::move(fragment), UID_PASTE, true, msg::EM_STREAMIN, false);
@@ -234,7 +237,7 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
     }
     int32_t written = 0;
     QString piece;
-    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos) {
+    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos start) {
         if (out.failed())
             return;
         piece.clear();
@@ -243,7 +246,9 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
             const QChar c = s[i];
             // A soft line break ends a line of plain text as a paragraph does; an object or
             // picture has no text, and a space in its place would split the word around it.
-            if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
+            if (c == QChar(model::kParagraphMark))
+                piece.append(model::plainTextOfMark(doc_, doc_.paragraphAt(start + i), u"\r\n"));
+            else if (c == QChar(model::kLineBreak))
                 piece.append(u"\r\n");
             else if (c == QChar(model::kObjectChar)) {
                 if (textized)

@@ -118,8 +118,17 @@ model::CharFormatId RichEditEngine::insertionFormat() const {
     return pos > doc_.paragraphStart(p) ? doc_.charFormatIdAt(pos - 1) : doc_.charFormatIdAt(pos);
 }
 
-model::ParaFormatId RichEditEngine::insertionParaFormat() const {
-    return doc_.paraFormatId(doc_.paragraphAt(sel_.min()));
+model::ParaFormatId RichEditEngine::insertionParaFormat() {
+    const model::ParaFormatId id = doc_.paraFormatId(doc_.paragraphAt(sel_.min()));
+    const model::ParaFormat& pf = doc_.paraFormats()[id];
+    if (pf.tableMark == model::TableMark::None)
+        return id;
+    // A mark typed in a cell makes a paragraph inside the cell: the cell and row ends stay
+    // where they are.
+    model::ParaFormat inCell = pf;
+    inCell.tableMark = model::TableMark::None;
+    inCell.row = {};
+    return doc_.paraFormats().intern(inCell);
 }
 
 bool RichEditEngine::rangeHasProtected(CharPos from, CharPos to) const {
@@ -196,10 +205,24 @@ bool RichEditEngine::replaceRange(CharPos from, CharPos to, model::Fragment frag
         fragment = model::leftOf(fragment, int32_t(std::max<int64_t>(0, room)));
     if (from == to && fragment.empty())
         return false;
+    // The marks that hold a table together stay: only the text around them goes.
+    const auto parts =
+        from < to ? removableParts(from, to) : std::vector<std::pair<CharPos, CharPos>>{};
+    const bool whole =
+        from == to || (parts.size() == 1 && parts[0].first == from && parts[0].second == to);
+    if (!whole && parts.empty() && fragment.empty())
+        return false;
     if (!allowChange(request, from, to))
         return false;
     model::EditTransaction edit(doc_, kind, sel_, mergeable);
-    edit.replace(from, to, fragment);
+    if (whole) {
+        edit.replace(from, to, fragment);
+    } else {
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+            edit.replace(it->first, it->second, {});
+        if (!fragment.empty())
+            edit.replace(from, from, fragment);
+    }
     const CharPos caret = from + fragment.length();
     sel_ = {caret, caret};
     pendingFormat_.reset();

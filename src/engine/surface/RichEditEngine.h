@@ -282,6 +282,9 @@ public:
     bool InsertLineBreak();
     bool DeleteBackward(bool wholeWord = false);
     bool DeleteForward(bool wholeWord = false);
+    // In a table: selects the text of the next (or previous) cell, row after row; false
+    // outside tables and past the table's last (or before its first) cell.
+    bool MoveToCell(bool back);
     void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
     bool Overwrite() const { return overwrite_; }
 
@@ -296,7 +299,7 @@ public:
 private:
     model::CharPos clampPos(int32_t cp) const;
     model::CharFormatId insertionFormat() const;
-    model::ParaFormatId insertionParaFormat() const;
+    model::ParaFormatId insertionParaFormat();
     bool rangeHasProtected(model::CharPos from, model::CharPos to) const;
     // Asks the host whether protected text in the range may change; false refuses.
     bool allowChange(uint32_t request, model::CharPos from, model::CharPos to,
@@ -308,6 +311,21 @@ private:
                                   uint32_t request, bool typing);
     bool replaceRange(model::CharPos from, model::CharPos to, model::Fragment fragment,
                       UNDONAMEID kind, bool canUndo, uint32_t request, bool mergeable);
+    // Tables (EngineTables.cpp). The parts of [from, to) that an edit may remove: all but the
+    // marks that hold a table together (cell and row ends, and the marks where the text enters
+    // or leaves a table), so that deleting across cells empties them and keeps the grid.
+    std::vector<std::pair<model::CharPos, model::CharPos>> removableParts(model::CharPos from,
+                                                                          model::CharPos to) const;
+    // A selection made with the mouse or Shift that reaches from one cell into another takes
+    // the cells whole; one that reaches into a table from outside takes its rows whole.
+    model::Selection wholeCells(model::Selection s) const;
+    // A fragment read from outside pasted into a table cell: its tables nest in the cell and its
+    // other paragraphs become paragraphs of the cell.
+    void fitIntoCell(model::Fragment& fragment);
+    // The position a vertical move reaches from a table, by the layout's geometry; none when
+    // neither end is in a table.
+    std::optional<model::CharPos> tableLineMove(model::CharPos from, int32_t lines,
+                                                int32_t goalX) const;
     void commit(model::EditTransaction& edit, bool canUndo);
     // Gives the addresses in the paragraphs around [from, to) the link effect while automatic
     // URL detection is on, and takes the detector's effect from text that is no longer one

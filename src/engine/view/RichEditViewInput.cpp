@@ -199,7 +199,10 @@ bool RichEditView::handleKey(QKeyEvent* e) {
     case Qt::Key_Backtab:
         if (!wantTabs_ && !ctrl)
             return false;
-        en.TypeText(QStringLiteral("\t"));
+        // In a table Tab goes to the next cell and Shift+Tab to the previous one; Ctrl+Tab
+        // types a tab there.
+        if (ctrl || !en.MoveToCell(e->key() == Qt::Key_Backtab || shift))
+            en.TypeText(QStringLiteral("\t"));
         en.EM_SCROLLCARET();
         return true;
     case Qt::Key_Escape:

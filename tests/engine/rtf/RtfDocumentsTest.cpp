@@ -52,7 +52,13 @@ CharFormat comparable(CharFormat f) {
 }
 ParaFormat comparable(ParaFormat f) {
     f.kept = spelledOut(f.kept);
-    f.row = spelledOut(f.row);
+    if (f.row) {
+        auto row = std::make_shared<TableRow>(*f.row);
+        row->kept = spelledOut(row->kept);
+        for (TableCell& cell : row->cells)
+            cell.kept = spelledOut(cell.kept);
+        f.row = RowRef{std::move(row)};
+    }
     return f;
 }
 
@@ -114,8 +120,9 @@ std::string describe(const ParaFormat& f) {
                .arg(f.numberingStyle)
                .arg(f.numberingTab)
                .toStdString() +
-           " kept " + rtf::canonicalKept(f.kept).toStdString() + " row " +
-           rtf::canonicalKept(f.row).toStdString();
+           " kept " + rtf::canonicalKept(f.kept).toStdString() + " table level " +
+           std::to_string(f.tableLevel) + " mark " + std::to_string(int(f.tableMark)) + " cells " +
+           std::to_string(f.row ? f.row->cells.size() : 0);
 }
 
 // Two documents are equal when text, every character's format, every paragraph's format and
@@ -187,11 +194,21 @@ TEST(RtfDocuments, WordStyle) {
     EXPECT_EQ(item.offset, 360);
     const int bullet = find(*d, u"A bullet"_qs);
     EXPECT_EQ(paraOf(*d, d->paragraphAt(CharPos(bullet)).v).numbering, PFN_BULLET);
-    const int row = find(*d, u"Region\tQ1\tQ2"_qs);
+    const int row = find(*d, u"Region\rQ1\rQ2\r\r"_qs);
     ASSERT_GE(row, 0);
-    const ParaFormat& rowFormat = paraOf(*d, d->paragraphAt(CharPos(row)).v);
-    EXPECT_TRUE(rowFormat.effects & PFE_TABLE);
-    EXPECT_EQ(rowFormat.tabCount, 2);
+    const int rowPara = d->paragraphAt(CharPos(row)).v;
+    for (int cell = 0; cell < 3; ++cell) {
+        const ParaFormat& cellFormat = paraOf(*d, rowPara + cell);
+        EXPECT_TRUE(cellFormat.effects & PFE_TABLE);
+        EXPECT_EQ(cellFormat.tableLevel, 1);
+        EXPECT_EQ(cellFormat.tableMark, TableMark::Cell);
+    }
+    const ParaFormat& rowEnd = paraOf(*d, rowPara + 3);
+    EXPECT_EQ(rowEnd.tableMark, TableMark::RowEnd);
+    ASSERT_TRUE(rowEnd.row);
+    ASSERT_EQ(rowEnd.row->cells.size(), 3u);
+    EXPECT_EQ(rowEnd.row->cells[2].right, 9242);
+    EXPECT_EQ(rowEnd.row->left, -108);
     const int logo = find(*d, u"\uFFFC Logo"_qs);
     ASSERT_GE(logo, 0);
     const Paragraph& p = d->paragraph(d->paragraphAt(CharPos(logo)));
@@ -244,8 +261,9 @@ TEST(RtfDocuments, TextEditStyle) {
 }
 
 TEST(RtfDocuments, EveryFixtureWritesBackAndReadsEqual) {
-    for (const char* name : {"word-style.rtf", "wordpad-style.rtf", "libreoffice-style.rtf",
-                             "textedit-style.rtf", "report-word-style.rtf"}) {
+    for (const char* name :
+         {"word-style.rtf", "wordpad-style.rtf", "libreoffice-style.rtf", "textedit-style.rtf",
+          "report-word-style.rtf", "tables-data-sheet.rtf", "tables-form.rtf"}) {
         auto first = read(fixture(name));
         const QByteArray written = write(*first);
         auto second = read(written);

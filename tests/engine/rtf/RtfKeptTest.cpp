@@ -69,7 +69,11 @@ QList<QByteArray> keptOf(const Document& d) {
     for (int p = 0; p < d.paragraphCount(); ++p) {
         const Paragraph& para = d.paragraph(ParaIndex(p));
         all.append(rtf::canonicalKept(d.paraFormats()[para.format].kept));
-        all.append(rtf::canonicalKept(d.paraFormats()[para.format].row));
+        if (const RowRef& row = d.paraFormats()[para.format].row) {
+            all.append(rtf::canonicalKept(row->kept));
+            for (const TableCell& cell : row->cells)
+                all.append(rtf::canonicalKept(cell.kept));
+        }
         for (const KeptAt& k : para.kept)
             all.append(QByteArray::number(k.offset) + ":" + rtf::canonicalKept(k.item->content));
         for (const Run& r : para.runs) {
@@ -85,7 +89,7 @@ TEST(RtfKept, LetterKeepsEverythingThroughWriteAndRead) {
     const auto first = read(kLetter);
     EXPECT_EQ(first->unreadableGroups(), 0);
     // The text shows the footnote's number and the fields' results; the rest is kept aside.
-    EXPECT_EQ(textOf(*first), u"Title\rBordered text1 and  end\rItem\rPage 3 here\rA\tB\r"
+    EXPECT_EQ(textOf(*first), u"Title\rBordered text1 and  end\rItem\rPage 3 here\rA\rB\r\r"
                               u"Before break\rAfter break"_qs);
     const QByteArray written = write(*first);
     for (const char* expected : {"\\paperw11906 ",
@@ -106,8 +110,8 @@ TEST(RtfKept, LetterKeepsEverythingThroughWriteAndRead) {
                                  "{\\field{\\*\\fldinst { PAGE \\\\* MERGEFORMAT }}{\\fldrslt",
                                  "\\brdrb ",
                                  "\\brsp20 ",
-                                 "\\clbrdrt ",
-                                 "\\cellx3000 ",
+                                 "\\clbrdrt\\brdrs\\brdrw15\\clcbpat",
+                                 "\\cellx3000",
                                  "\\sect \\sectd \\sbknone \\cols2 \\colsx720 ",
                                  "Second footer",
                                  "{\\*\\listtable",
@@ -155,7 +159,7 @@ TEST(RtfKept, ReferencesFollowTheTablesWritten) {
     ASSERT_GT(blue, 0);
     ASSERT_GT(red, 0);
     EXPECT_TRUE(written.contains("\\brdrcf" + QByteArray::number(blue) + " "));
-    EXPECT_TRUE(written.contains("\\clcbpat" + QByteArray::number(red) + " "));
+    EXPECT_TRUE(written.contains("\\clcbpat" + QByteArray::number(red) + "\\"));
 }
 
 TEST(RtfKept, EditsCarryAnchoredContentWithTheirText) {

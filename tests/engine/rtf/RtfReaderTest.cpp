@@ -213,17 +213,34 @@ TEST(RtfReader, FieldsLinksAndTables) {
                   "{\\fldrslt{\\ul\\cf1 the site}}} and {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}."
                   "\\par\\trowd\\cellx1000\\cellx2500\\cellx4000\\pard\\intbl A\\cell B1\\par B2"
                   "\\cell\\cell\\row\\pard after}");
-    EXPECT_EQ(l->text(), u"See the site and 7.\rA\tB1\vB2\t\rafter"_qs);
+    // Each cell ends its last paragraph with a cell mark; the row ends with a paragraph of its
+    // own that holds the row's definition.
+    EXPECT_EQ(l->text(), u"See the site and 7.\rA\rB1\rB2\r\r\rafter"_qs);
     const CharFormat& link = l->charAt(5);
     EXPECT_TRUE(link.effects & CFE_LINK);
     EXPECT_EQ(link.linkTarget, u"https://example.org/a"_qs);
     EXPECT_FALSE(l->charAt(17).effects & CFE_LINK) << "other fields keep only their result";
-    const ParaFormat& row = l->para(1);
-    EXPECT_TRUE(row.effects & PFE_TABLE);
-    ASSERT_EQ(row.tabCount, 2);
-    EXPECT_EQ(row.tabs[0], 1000);
-    EXPECT_EQ(row.tabs[1], 2500);
-    EXPECT_FALSE(l->para(2).effects & PFE_TABLE);
+    const struct {
+        int para;
+        TableMark mark;
+    } cells[] = {{1, TableMark::Cell},
+                 {2, TableMark::None},
+                 {3, TableMark::Cell},
+                 {4, TableMark::Cell},
+                 {5, TableMark::RowEnd}};
+    for (const auto& c : cells) {
+        EXPECT_TRUE(l->para(c.para).effects & PFE_TABLE) << c.para;
+        EXPECT_EQ(l->para(c.para).tableLevel, 1) << c.para;
+        EXPECT_EQ(l->para(c.para).tableMark, c.mark) << c.para;
+    }
+    const ParaFormat& end = l->para(5);
+    ASSERT_TRUE(end.row);
+    ASSERT_EQ(end.row->cells.size(), 3u);
+    EXPECT_EQ(end.row->cells[0].right, 1000);
+    EXPECT_EQ(end.row->cells[1].right, 2500);
+    EXPECT_EQ(end.row->cells[2].right, 4000);
+    EXPECT_FALSE(l->para(6).effects & PFE_TABLE);
+    EXPECT_EQ(l->para(6).tableLevel, 0);
 }
 
 TEST(RtfReader, PicturesObjectsStylesAndInfo) {

@@ -568,27 +568,42 @@ TEST(RtfWriter, ObjectsKeepClassNameDataAndResult) {
 
 TEST(RtfWriter, TableRowsWriteCellsWithTheirEdges) {
     Doc d;
-    ParaFormat row;
-    row.effects |= PFE_TABLE;
-    row.tabCount = 2;
-    row.tabs[0] = 2000;
-    row.tabs[1] = 4000;
-    const ParaFormatId r = d.pf(row);
-    Document& doc =
-        d.text(u"a\tb\tc\td"_qs).para(r).text(u"e\tf"_qs).para(r).text(u"after"_qs).finish();
+    ParaFormat cell;
+    cell.effects |= PFE_TABLE;
+    cell.tableLevel = 1;
+    cell.tableMark = TableMark::Cell;
+    ParaFormat inCell = cell;
+    inCell.tableMark = TableMark::None;
+    ParaFormat end = cell;
+    end.tableMark = TableMark::RowEnd;
+    auto row = std::make_shared<TableRow>();
+    row->gap = 108;
+    row->cells.resize(2);
+    row->cells[0].right = 2000;
+    row->cells[1].right = 4000;
+    end.row = RowRef{row};
+    const ParaFormatId c = d.pf(cell), p = d.pf(inCell), e = d.pf(end);
+    Document& doc = d.text(u"a1"_qs)
+                        .para(p)
+                        .text(u"a2"_qs)
+                        .para(c)
+                        .text(u"b"_qs)
+                        .para(c)
+                        .para(e)
+                        .text(u"after"_qs)
+                        .finish();
     const QByteArray body = bodyOf(rtfOf(doc));
+    // The row's definition before its cells and again before its end.
     EXPECT_EQ(str(body),
-              str("\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx5440\\cellx6880"
-                  "\\pard\\intbl\\plain\\f0\\fs20 a\\cell b\\cell c\\cell d\\cell\\row\r\n"
-                  "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl e\\cell f\\cell\\row\r\n"
+              str("\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000\r\n"
+                  "\\pard\\intbl\\plain\\f0\\fs20 a1\\par\r\n"
+                  "\\pard\\intbl a2\\cell\r\nb\\cell\r\n"
+                  "\\pard\\intbl\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000\\row\r\n"
                   "\\pard after\\par\r\n"));
 
-    // A row cut by the range: its cells from the first one written, or plain text without
-    // its mark.
-    EXPECT_EQ(str(bodyOf(rtfOf(doc, CharPos(2), CharPos(9)))),
-              str("\\trowd\\trgaph108\\cellx4000\\cellx5440\\cellx6880"
-                  "\\pard\\intbl\\plain\\f0\\fs20 b\\cell c\\cell d\\cell\\row\r\n"
-                  "\\pard\\tx2000\\tx4000 e"));
+    // A part of a row is written as paragraphs.
+    EXPECT_EQ(str(bodyOf(rtfOf(doc, CharPos(3), CharPos(7)))),
+              str("\\pard\\plain\\f0\\fs20 a2\\par\r\nb"));
 }
 
 TEST(RtfWriter, NumberedParagraphsCarryTheirNumbers) {

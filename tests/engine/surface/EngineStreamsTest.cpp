@@ -289,3 +289,23 @@ TEST(EngineStreams, RichTextOutRoundTripsAndStopsOnAFailingReceiver) {
     EXPECT_EQ(e.EM_STREAMOUT(SF_RTF, es), 0);
     EXPECT_EQ(es.dwError, 2u);
 }
+
+TEST(EngineStreams, TablesGoOutAsLinesOfTabSeparatedCells) {
+    RichEditEngine e;
+    Source doc{"{\\rtf1 Before\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
+               "\\pard\\intbl Name\\cell\\pard\\intbl first\\par second\\cell\\pard\\intbl"
+               "\\itap2 in1\\nestcell\\itap2 in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500"
+               "\\cellx900\\nestrow}\\pard\\intbl\\cell\\row"
+               "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl\\cell b\\cell c\\cell\\row"
+               "\\pard After}"};
+    EDITSTREAM in = doc.stream();
+    e.EM_STREAMIN(SF_RTF, in);
+    Sink sink;
+    EDITSTREAM out = sink.stream();
+    e.EM_STREAMOUT(SF_TEXT, out);
+    // A row is one line; a cell's paragraphs and a nested table's cells are parted by spaces.
+    EXPECT_EQ(QString::fromUtf8(sink.data),
+              u"Before\r\nName\tfirst second\tin1 in2  \r\n\tb\tc\r\nAfter"_qs);
+    e.EM_EXSETSEL({0, -1});
+    EXPECT_EQ(e.SelectionAsText(), u"Before\nName\tfirst second\tin1 in2  \n\tb\tc\nAfter"_qs);
+}

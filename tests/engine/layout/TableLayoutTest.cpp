@@ -1,0 +1,188 @@
+// Table rows laid out as cells side by side: wrapping in the cell's width, row heights, vertical
+// alignment, nesting, pages that break between rows and repeat header rows, and a layout kept
+// up to date by edits inside cells.
+
+#include "LayoutTestSupport.h"
+
+#include "engine/layout/DocumentLayout.h"
+#include "engine/layout/PageFormatter.h"
+#include "engine/rtf/RtfReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace richedit;
+using namespace richedit::layout;
+using model::CharPos;
+using model::ParaIndex;
+
+namespace {
+
+// Documents in the fixed measurer: \fs20 gives 100-twip characters and 200-twip lines.
+std::unique_ptr<model::Document> read(const QByteArray& body) {
+    auto doc = std::make_unique<model::Document>();
+    rtf::BufferSource src("{\\rtf1\\fs20 " + body + "}");
+    EXPECT_EQ(rtf::readRtf(src, *doc).status, rtf::ReadResult::Ok);
+    return doc;
+}
+
+int32_t paraWith(const model::Document& d, const QString& text) {
+    for (int32_t p = 0; p < d.paragraphCount(); ++p)
+        if (d.paragraph(ParaIndex(p)).text.startsWith(text))
+            return p;
+    ADD_FAILURE() << "no paragraph " << text.toStdString();
+    return 0;
+}
+
+// Where a paragraph's first character stands, from the document's top left.
+TwipsPoint at(const DocumentLayout& l, const model::Document& d, const QString& text) {
+    return l.positionOfChar(d.paragraphStart(ParaIndex(paraWith(d, text))));
+}
+
+// A row of cells 0-2000, 2000-4000 (gap 100: text 100 twips in from each edge).
+const QByteArray kRow = "\\trowd\\trgaph100\\cellx2000\\cellx4000";
+
+} // namespace
+
+TEST(TableLayout, CellsStandSideBySideAndWrapInTheirWidth) {
+    auto d = read("before\\par" + kRow +
+                  "\\intbl aaaa bbbb cccc dddd eeee\\cell\\intbl x\\par y\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    const int32_t rowTop = 200; // below "before"
+    // The first cell's text is 1800 twips wide: 18 characters a line.
+    EXPECT_EQ(at(l, *d, u"aaaa"_qs), (TwipsPoint{Twips(100), Twips(rowTop)}));
+    const ParagraphLayout& first = l.paragraphLayout(ParaIndex(paraWith(*d, u"aaaa"_qs)));
+    EXPECT_EQ(first.lineCount(), 2);
+    for (const LineBox& line : first.lines())
+        EXPECT_LE(line.right.v, 1900);
+    // The second cell's paragraphs, one below the other, from the cell's left.
+    EXPECT_EQ(at(l, *d, u"x"_qs), (TwipsPoint{Twips(2100), Twips(rowTop)}));
+    EXPECT_EQ(at(l, *d, u"y"_qs), (TwipsPoint{Twips(2100), Twips(rowTop + 200)}));
+    // The row is as tall as its tallest cell; the text goes on below it.
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, rowTop + 400);
+    EXPECT_EQ(l.totalHeight().v, rowTop + 400 + 200);
+    // A point in the second cell finds its text.
+    EXPECT_EQ(l.charFromPoint({Twips(2120), Twips(rowTop + 250)}),
+              d->paragraphStart(ParaIndex(paraWith(*d, u"y"_qs))));
+}
+
+TEST(TableLayout, RowHeightsAndVerticalAlignment) {
+    struct Case {
+        const char* name;
+        QByteArray row;
+        int32_t height; // of the row
+        int32_t shortY; // of the one-line cell's text, from the row's top
+    };
+    const Case cases[] = {
+        {"automatic", "\\trowd\\trgaph100\\cellx300\\cellx2300", 600, 0},
+        {"at least", "\\trowd\\trgaph100\\trrh1000\\cellx300\\cellx2300", 1000, 0},
+        {"at least, less than the text", "\\trowd\\trgaph100\\trrh300\\cellx300\\cellx2300", 600,
+         0},
+        {"exactly", "\\trowd\\trgaph100\\trrh-400\\cellx300\\cellx2300", 400, 0},
+        {"centred", "\\trowd\\trgaph100\\cellx300\\clvertalc\\cellx2300", 600, 200},
+        {"at the bottom", "\\trowd\\trgaph100\\cellx300\\clvertalb\\cellx2300", 600, 400},
+        {"cell padding", "\\trowd\\trgaph100\\cellx300\\clpadl50\\clpadfl3\\cellx2300", 600, 50},
+    };
+    for (const Case& c : cases) {
+        auto d = read(c.row + "\\intbl a b c\\cell\\intbl short\\cell\\row\\pard after");
+        test::FixedMeasurer m;
+        DocumentLayout wide(*d, m, Twips(9000));
+        // The first cell holds one character a line: "a b c" takes three.
+        EXPECT_EQ(at(wide, *d, u"after"_qs).y.v, c.height) << c.name;
+        EXPECT_EQ(at(wide, *d, u"short"_qs).y.v, c.shortY) << c.name;
+    }
+}
+
+TEST(TableLayout, NestedRowsStandInsideTheirCell) {
+    auto d = read("\\trowd\\trgaph100\\cellx3000\\cellx6000\\intbl outer\\cell"
+                  "\\intbl\\itap2 in1\\nestcell\\intbl\\itap2 in2\\nestcell"
+                  "{\\*\\nesttableprops\\trowd\\trgaph50\\cellx1000\\cellx2000\\nestrow}"
+                  "\\pard\\intbl below\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    // The second cell's text starts at 3100; the nested cells' edges are measured from there.
+    EXPECT_EQ(at(l, *d, u"in1"_qs), (TwipsPoint{Twips(3150), Twips(0)}));
+    EXPECT_EQ(at(l, *d, u"in2"_qs), (TwipsPoint{Twips(4150), Twips(0)}));
+    EXPECT_EQ(at(l, *d, u"below"_qs), (TwipsPoint{Twips(3100), Twips(200)}));
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, 400);
+    const TableLayout* t = l.tableOf(ParaIndex(0));
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows().size(), 2u);
+    EXPECT_EQ(t->rows()[1].level, 2);
+    EXPECT_EQ(t->rows()[1].cells[0].left, 3100);
+}
+
+TEST(TableLayout, TypingInACellGrowsTheRowAsAFreshLayoutWould) {
+    auto d = read(kRow + "\\intbl a\\cell\\intbl b\\cell\\row\\pard " + kRow +
+                  "\\intbl c\\cell\\intbl d\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    d->setObserver(&l);
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, 400);
+    // Text that wraps into three lines in the first row's second cell.
+    const CharPos b = d->paragraphStart(ParaIndex(paraWith(*d, u"b"_qs)));
+    d->insert(b, model::Document::plainFragment(u"bbbb "_qs.repeated(8), d->charFormatIdAt(b),
+                                                d->paraFormatId(d->paragraphAt(b))));
+    EXPECT_EQ(at(l, *d, u"c"_qs).y.v, 600);
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, 800);
+    DocumentLayout fresh(*d, m, Twips(9000));
+    EXPECT_EQ(fresh.totalHeight(), l.totalHeight());
+    EXPECT_EQ(fresh.lineCount(), l.lineCount());
+    for (int32_t p = 0; p < d->paragraphCount(); ++p)
+        EXPECT_EQ(fresh.positionOfChar(d->paragraphStart(ParaIndex(p))),
+                  l.positionOfChar(d->paragraphStart(ParaIndex(p))))
+            << p;
+    d->setObserver(nullptr);
+}
+
+TEST(TableLayout, PagesBreakBetweenRowsAndRepeatTheHeaderRows) {
+    QByteArray body = "\\trowd\\trhdr\\cellx2000\\intbl Head\\cell\\row ";
+    for (int i = 0; i < 20; ++i)
+        body += "\\trowd\\cellx2000\\intbl r" + QByteArray::number(i) + "\\par two\\cell\\row ";
+    auto d = read(body + "\\pard after");
+    test::FixedMeasurer m;
+    PageFormatter pages(*d, m, Twips(9000));
+    // Each row is 400 twips and the header 200: a 1000-twip page holds the header and two rows.
+    const std::vector<PageRange> all = pages.paginate(Twips(1000));
+    ASSERT_GE(all.size(), 8u);
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        const ParaIndex p = d->paragraphAt(all[i].start);
+        const TableLayout* t = pages.layout().tableOf(p);
+        if (!t)
+            continue;
+        EXPECT_EQ(t->first(), p.v) << "page " << i << " starts with a whole row";
+        EXPECT_LE(all[i].used.v + all[i].headerHeight.v, 1000) << "page " << i;
+        if (i > 0) {
+            EXPECT_EQ(all[i].headerHeight.v, 200) << "page " << i;
+            EXPECT_EQ(all[i].headerStart, CharPos(0)) << "page " << i;
+        }
+    }
+    EXPECT_EQ(all[0].headerHeight.v, 0);
+    EXPECT_EQ(all[0].used.v, 200 + 2 * 400);
+}
+
+TEST(TableLayout, ARowTallerThanAPageGoesOnOverPagesCellByCell) {
+    QByteArray tall = "\\trowd\\cellx2000\\cellx4000\\intbl ";
+    for (int i = 0; i < 12; ++i)
+        tall += "line\\par ";
+    auto d = read("before\\par " + tall + "end\\cell\\intbl short\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    PageFormatter pages(*d, m, Twips(9000));
+    // The first cell's 13 lines on pages of 5, then the second cell, then the text after.
+    const std::vector<PageRange> all = pages.paginate(Twips(1000));
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].lines, 1) << "the text before the row";
+    const int32_t shortCell = paraWith(*d, u"short"_qs);
+    const int32_t expected[][2] = {{1, 5}, {6, 5}, {11, 3}}; // first paragraph, lines
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(all[i + 1].partialRow) << i;
+        EXPECT_EQ(all[i + 1].start, d->paragraphStart(ParaIndex(expected[i][0]))) << i;
+        EXPECT_EQ(all[i + 1].lines, expected[i][1]) << i;
+        EXPECT_LE(all[i + 1].used.v, 1000) << i;
+    }
+    EXPECT_EQ(all[4].start, d->paragraphStart(ParaIndex(shortCell)));
+    EXPECT_EQ(d->paragraphAt(all[5].start).v, paraWith(*d, u"after"_qs));
+    // Every character of the row is on a page.
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        EXPECT_EQ(all[i].next, all[i + 1].start) << i;
+}
