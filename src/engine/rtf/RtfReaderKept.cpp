@@ -371,7 +371,7 @@ void Reader::finishCapture(Capture&& c) {
         }
         const QByteArray& group = item.content.rtf;
         if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") && !pendingPar_ &&
-            !cellSep_ && states_.size() >= 2) {
+            states_.size() >= 2) {
             // A footnote without a reference mark: it gets the automatic number at its place,
             // written back as the mark, in the format around it raised as a reference is.
             GroupState& s = st();
