@@ -51,7 +51,7 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
-        int32_t number = 0; // the number it was laid out with
+        QString label; // the label it was laid out with
     };
 
     void invalidate(int32_t from, int32_t count);
@@ -64,7 +64,7 @@ private:
     const model::Document& doc_;
     TextMeasurer& measurer_;
     Twips width_;
-    mutable NumberingCounter numbers_;
+    ListLabels labels_;
     mutable std::vector<Entry> entries_;
     // lines_[p] and tops_[p]: display lines and height of the paragraphs before p, valid for
     // p <= valid_.

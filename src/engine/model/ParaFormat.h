@@ -2,6 +2,7 @@
 
 #include "engine/api/RichEditConstants.h"
 #include "engine/model/KeptContent.h"
+#include "engine/model/ListDefinition.h"
 
 #include <QHash>
 
@@ -39,6 +40,12 @@ struct ParaFormat {
     // shading, style and list references ...), and for a table row its row definition.
     KeptRtf kept;
     KeptRtf row;
+    // The list the paragraph is an item of and its level (0..8). The numbering fields above then
+    // hold the simple numbering nearest to the list's level, for those who ask for that.
+    ListRef list;
+    uint8_t listLevel = 0;
+    // The label a document stored with a paragraph whose list it could not resolve: shown as it is.
+    QString listText;
 
     friend bool operator==(const ParaFormat&, const ParaFormat&) = default;
 };
@@ -49,6 +56,7 @@ inline size_t qHash(const ParaFormat& f, size_t seed = 0) {
                           f.style, f.lineSpacingRule, f.outlineLevel, f.shadingWeight);
     h = qHashMulti(h, f.shadingStyle, f.numberingStart, f.numberingStyle, f.numberingTab,
                    f.borderSpace, f.borderWidth, f.borders, f.kept, f.row);
+    h = qHashMulti(h, f.list.get(), f.listLevel, f.listText);
     for (int i = 0; i < f.tabCount && i < MAX_TAB_STOPS; ++i)
         h = qHashMulti(h, f.tabs[size_t(i)]);
     return h;

@@ -1,6 +1,7 @@
 // Stream and search requests of the engine.
 
 #include "engine/model/EditTransaction.h"
+#include "engine/model/ListLabels.h"
 #include "engine/model/PlainTextCodec.h"
 #include "engine/model/TextSearch.h"
 #include "engine/rtf/RtfReader.h"
@@ -234,11 +235,16 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
     }
     int32_t written = 0;
     QString piece;
-    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos) {
+    // List items start with their labels, as the layout shows them.
+    const model::ListLabels labels(doc_);
+    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos at) {
         if (out.failed())
             return;
         piece.clear();
         piece.reserve(n + 1);
+        const model::ParaIndex p = doc_.paragraphAt(at);
+        if (doc_.paragraphStart(p) == at)
+            piece += labels.prefixOf(p);
         for (int32_t i = 0; i < n; ++i) {
             const QChar c = s[i];
             if (c == QChar(model::kParagraphMark))
