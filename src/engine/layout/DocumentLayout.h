@@ -64,7 +64,7 @@ private:
     const model::Document& doc_;
     TextMeasurer& measurer_;
     Twips width_;
-    ListLabels labels_;
+    mutable ListLabels labels_;
     mutable std::vector<Entry> entries_;
     // lines_[p] and tops_[p]: display lines and height of the paragraphs before p, valid for
     // p <= valid_.
