@@ -130,7 +130,11 @@ QByteArray levelExtras(const QByteArray& rtf) {
 
 bool Reader::symbolFont(int font) const {
     const auto it = fonts_.constFind(font);
-    return it != fonts_.constEnd() && it->charset == kSymbolCharset;
+    if (it == fonts_.constEnd())
+        return false;
+    // Some writers name the symbol fonts without their character set.
+    return it->charset == kSymbolCharset || it->name.startsWith(u"Symbol"_qs) ||
+           it->name.startsWith(u"Wingdings"_qs) || it->name.startsWith(u"Webdings"_qs);
 }
 
 bool Reader::listWord(Kw kw, const Token& t) {
@@ -268,8 +272,13 @@ model::ListLevel Reader::levelOf(const ListLevelInfo& info) const {
         else if (u >= 0x20)
             text += body[i];
     }
-    if (level.format == model::ListFormat::Bullet)
+    if (level.format == model::ListFormat::Bullet) {
+        // A bullet has no number: a text made of numbers (or none) shows the common bullet.
         text = bulletText(text, symbol);
+        if (std::all_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() < model::kListLevels || c == u'.'; }))
+            text = QStringLiteral("\u2022");
+    }
     level.text = text;
     return level;
 }
