@@ -235,7 +235,9 @@ void Reader::listGroupClosed(const GroupState& closed, const GroupState& parent)
         break;
     case Dest::ListText:
         if (parent.dest != Dest::ListText) {
-            listText_ = bulletText(listTextRead_, closed.cf.charSet == kSymbolCharset).trimmed();
+            // Only a font the group chose itself says how its bytes read: the text around
+            // may be in any font.
+            listText_ = bulletText(listTextRead_, listTextSymbol_).trimmed();
             listTextRead_.clear();
         }
         break;

@@ -255,7 +255,7 @@ void Reader::word(const Token& t) {
     case Kw::listoverridetable:
         // The lists are read into the paragraphs that are their items; the writer writes the
         // lists in use again.
-        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf)
+        if (s.dest == Dest::Body && !options_.plainRtf)
             setDest(kw == Kw::listtable ? Dest::ListTable : Dest::ListOverrideTable);
         else
             setDest(Dest::Skip);
@@ -352,6 +352,7 @@ void Reader::word(const Token& t) {
         if (s.dest == Dest::Body && !options_.plainRtf) {
             setDest(Dest::ListText);
             listTextRead_.clear();
+            listTextSymbol_ = false;
         } else {
             setDest(Dest::Skip);
         }
@@ -596,6 +597,7 @@ void Reader::word(const Token& t) {
         if (kw == Kw::f) {
             decodePending();
             fontSelected(t.param);
+            listTextSymbol_ = symbolFont(t.param);
             return;
         }
         [[fallthrough]];
@@ -868,11 +870,13 @@ void Reader::paraWord(Kw kw, const Token& t) {
             const ParaFormat given = pf;
             const model::KeptRtf givenChars = s.cf.kept;
             pf = it->pf;
-            if (given.numbering) {
+            if (given.numbering || given.list) {
                 pf.numbering = given.numbering;
                 pf.numberingStart = given.numberingStart;
                 pf.numberingStyle = given.numberingStyle;
                 pf.numberingTab = given.numberingTab;
+                pf.list = given.list;
+                pf.listLevel = given.listLevel;
             }
             pf.kept = given.kept;
             // Tab stops are stated by each paragraph (writers repeat the style's), and a

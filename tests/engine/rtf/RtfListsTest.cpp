@@ -101,6 +101,12 @@ TEST(RtfLists, LabelsOfListsAsRead) {
          "\\pard{\\listtext\\pard\\plain 4.\\tab}\\ls9 a\\par"
          "\\pard{\\listtext\\f3 \\'b7\\tab}b\\par\\pard c\\par}",
          {u"4.\ta"_qs, u"\u2022\tb"_qs, u"c"_qs}},
+        {"a stored label is read in its own font, not in the text's",
+         "\\pard\\f3 {\\listtext 3.\\tab}b\\par}",
+         {u"3.\tb"_qs}},
+        {"a style named after the numbering keeps it",
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}\\s6 a\\par}",
+         {u"a)\ta"_qs}},
         {"a definition wins over the stored label",
          "\\pard{\\listtext 9.\\tab}\\ls1 a\\par}",
          {u"1.\ta"_qs}},
@@ -110,7 +116,7 @@ TEST(RtfLists, LabelsOfListsAsRead) {
     };
     QByteArray tables = kTables;
     tables.insert(tables.indexOf("{\\*\\listtable"),
-                  "{\\stylesheet{\\s0 Normal;}{\\s5\\ls1\\ilvl0 List;}}");
+                  "{\\stylesheet{\\s0 Normal;}{\\s5\\ls1\\ilvl0 List;}{\\s6\\qc Centred;}}");
     for (const Case& c : cases) {
         const auto doc = read(tables + c.body);
         EXPECT_EQ(linesOf(*doc), c.lines) << c.name;
