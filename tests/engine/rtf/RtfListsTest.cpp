@@ -67,7 +67,10 @@ const char* const kTables =
     "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
     "{\\listoverride\\listid20\\listoverridecount0\\ls2}"
     "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat"
-    "\\levelstartat5}\\ls3}}";
+    "\\levelstartat5}\\ls3}"
+    "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverrideformat"
+    "{\\listlevel\\levelnfc1\\levelstartat2{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}}"
+    "\\ls4}}";
 
 } // namespace
 
@@ -96,6 +99,9 @@ TEST(RtfLists, LabelsOfListsAsRead) {
         {"an override starts the level anew",
          "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls3 c\\par\\pard\\ls3 d\\par}",
          {u"1.\ta"_qs, u"2.\tb"_qs, u"5.\tc"_qs, u"6.\td"_qs}},
+        {"an override's own level format",
+         "\\pard\\ls4 a\\par\\pard\\ls4\\ilvl1 b\\par}",
+         {u"II)\ta"_qs, u"II.1.\tb"_qs}},
         {"a style's list", "\\pard\\s5 a\\par}", {u"1.\ta"_qs}},
         {"no definition: the stored label",
          "\\pard{\\listtext\\pard\\plain 4.\\tab}\\ls9 a\\par"
