@@ -235,10 +235,10 @@ void Reader::listGroupClosed(const GroupState& closed, const GroupState& parent)
         break;
     case Dest::ListText:
         if (parent.dest != Dest::ListText) {
-            // Only a font the group chose itself says how its bytes read: the text around
-            // may be in any font.
-            listText_ = bulletText(listTextRead_, listTextSymbol_).trimmed();
+            // Kept as read: most paragraphs resolve their numbering and never need it.
+            listText_ = std::move(listTextRead_);
             listTextRead_.clear();
+            listTextIsSymbol_ = listTextSymbol_;
         }
         break;
     default:
@@ -336,7 +336,9 @@ void Reader::applyList(ParaFormat& pf) {
     if (pf.list)
         pf.listText.clear();
     else if (pf.numbering == 0 && !listText_.isEmpty())
-        pf.listText = listText_;
+        // Only a font the group chose itself says how its bytes read: the text around it may
+        // be in any font.
+        pf.listText = bulletText(listText_, listTextIsSymbol_).trimmed();
 }
 
 void Reader::applyPn(GroupState& target) {

@@ -341,9 +341,10 @@ private:
     QString levelText_;
     QHash<int, model::ListRef> resolvedLists_; // by \ls; null for one that does not resolve
     model::ListRef lastParaList_;              // the list of the paragraph read last
-    QString listTextRead_;        // the text of the \listtext or \pntext group being read
-    bool listTextSymbol_ = false; // that group chose a symbol font
-    QString listText_;            // the label stored for the paragraph being read
+    QString listTextRead_;          // the text of the \listtext or \pntext group being read
+    bool listTextSymbol_ = false;   // that group chose a symbol font
+    QString listText_;              // the label stored for the paragraph being read
+    bool listTextIsSymbol_ = false; // and whether it was in a symbol font
 
     std::vector<PictBuilder> picts_;
     std::vector<std::shared_ptr<model::OleObjectData>> objects_;
