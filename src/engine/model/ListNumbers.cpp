@@ -2,6 +2,8 @@
 
 #include "engine/api/RichEditConstants.h"
 
+#include <cstdlib>
+
 namespace richedit::model {
 
 namespace {
@@ -39,10 +41,11 @@ QString roman(int32_t n, bool upper) {
 }
 
 QString ordinal(int32_t n) {
-    const int32_t tens = std::abs(n) % 100;
+    const int64_t magnitude = std::abs(int64_t(n));
+    const int64_t tens = magnitude % 100;
     const char* suffix = "th";
     if (tens < 11 || tens > 13) {
-        switch (std::abs(n) % 10) {
+        switch (magnitude % 10) {
         case 1:
             suffix = "st";
             break;

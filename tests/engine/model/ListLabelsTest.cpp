@@ -111,6 +111,8 @@ TEST(ListNumbers, EveryFormatWritesItsNumbers) {
         {3, 0, u"0"_qs},
         {2, -3, u"-3"_qs},
         {3, INT32_MAX, QString::number(INT32_MAX)},
+        {5, INT32_MIN, QString::number(INT32_MIN) + u"th"_qs},
+        {7, INT32_MIN, QString::number(INT32_MIN) + u"th"_qs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(listNumberText(c.format, c.number), c.text) << c.format << " " << c.number;
