@@ -292,6 +292,20 @@ model::ListRef Reader::listFor(int ls) {
     model::ListRef resolved;
     const auto o = overrides_.constFind(ls);
     const int listId = o == overrides_.constEnd() ? ls : o->listId;
+    // References that change nothing of their list are that list: its items count on from one
+    // reference to the next. One that starts a level anew or reformats it is a list of its own.
+    bool changes = false;
+    if (o != overrides_.constEnd())
+        for (int32_t k = 0; k < model::kListLevels; ++k)
+            changes = changes || o->format[size_t(k)] ||
+                      o->startAt[size_t(k)] != ListOverrideInfo::kNoStart;
+    if (!changes) {
+        const auto same = unchangedLists_.constFind(listId);
+        if (same != unchangedLists_.constEnd()) {
+            resolvedLists_.insert(ls, same.value());
+            return same.value();
+        }
+    }
     const auto l = lists_.constFind(listId);
     if (l != lists_.constEnd() && !l->empty()) {
         auto list = std::make_shared<model::ListDefinition>();
@@ -311,6 +325,8 @@ model::ListRef Reader::listFor(int ls) {
             }
         }
         resolved = std::move(list);
+        if (!changes)
+            unchangedLists_.insert(listId, resolved);
     }
     resolvedLists_.insert(ls, resolved);
     return resolved;

@@ -339,8 +339,9 @@ private:
     ListOverrideInfo override_;
     int overrideLs_ = 0;
     QString levelText_;
-    QHash<int, model::ListRef> resolvedLists_; // by \ls; null for one that does not resolve
-    model::ListRef lastParaList_;              // the list of the paragraph read last
+    QHash<int, model::ListRef> resolvedLists_;  // by \ls; null for one that does not resolve
+    QHash<int, model::ListRef> unchangedLists_; // by \listid: the list its plain references share
+    model::ListRef lastParaList_;               // the list of the paragraph read last
     QString listTextRead_;          // the text of the \listtext or \pntext group being read
     bool listTextSymbol_ = false;   // that group chose a symbol font
     QString listText_;              // the label stored for the paragraph being read

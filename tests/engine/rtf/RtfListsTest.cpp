@@ -70,7 +70,7 @@ const char* const kTables =
     "\\levelstartat5}\\ls3}"
     "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverrideformat"
     "{\\listlevel\\levelnfc1\\levelstartat2{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}}"
-    "\\ls4}}";
+    "\\ls4}{\\listoverride\\listid10\\listoverridecount0\\ls5}}";
 
 } // namespace
 
@@ -99,6 +99,9 @@ TEST(RtfLists, LabelsOfListsAsRead) {
         {"an override starts the level anew",
          "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls3 c\\par\\pard\\ls3 d\\par}",
          {u"1.\ta"_qs, u"2.\tb"_qs, u"5.\tc"_qs, u"6.\td"_qs}},
+        {"references to one list that change nothing count on together",
+         "\\pard\\ls1 a\\par\\pard\\ls5 b\\par\\pard\\ls1 c\\par}",
+         {u"1.\ta"_qs, u"2.\tb"_qs, u"3.\tc"_qs}},
         {"an override's own level format",
          "\\pard\\ls4 a\\par\\pard\\ls4\\ilvl1 b\\par}",
          {u"II)\ta"_qs, u"II.1.\tb"_qs}},
@@ -161,8 +164,9 @@ TEST(RtfLists, OldNumberingGroups) {
 TEST(RtfLists, WrittenListsReadTheSame) {
     const QByteArray inputs[] = {
         kSample,
-        QByteArray(kTables) + "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl2 b\\par\\pard\\ls2 c\\par"
-                              "\\pard\\ls3 d\\par\\pard{\\listtext 7)\\tab}e\\par}",
+        QByteArray(kTables) +
+            "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl2 b\\par\\pard\\ls2 c\\par"
+            "\\pard\\ls5 a\\par\\pard\\ls3 d\\par\\pard{\\listtext 7)\\tab}e\\par}",
     };
     for (const QByteArray& input : inputs) {
         const auto first = read(input);
