@@ -393,6 +393,8 @@ void Reader::applyPn(GroupState& target) {
     } else {
         level.text = pnBefore_ + QChar(u'\0') + pnAfter_;
     }
+    // A level's text is at most 255 characters long, as the list table writes it.
+    level.text.truncate(255);
     if (lastParaList_ && lastParaList_->sourceNumber == 0 && lastParaList_->sameLevels(list))
         pf.list = lastParaList_;
     else

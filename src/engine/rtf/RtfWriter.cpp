@@ -132,8 +132,6 @@ public:
         const model::DocumentKept& kept = doc.kept();
         if (kept.hasStyleSheet)
             filter_.styles = kept.tables.source.get();
-        if (kept.hasListTable)
-            filter_.lists = kept.tables.source.get();
     }
 
     bool paragraph(const Piece& piece);
@@ -837,7 +835,6 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
     tables.write(out, !kept.hasStyleSheet);
     detail::KeptFilter filter;
     filter.styles = kept.hasStyleSheet ? kept.tables.source.get() : nullptr;
-    filter.lists = kept.hasListTable ? kept.tables.source.get() : nullptr;
     if (!kept.tables.empty()) {
         writeKept(out, kept.tables, tables, filter);
         out.newline();

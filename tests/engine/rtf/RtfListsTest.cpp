@@ -222,11 +222,14 @@ TEST(RtfLists, MalformedDefinitionsAreSafe) {
         "{\\rtf1{\\*\\listtable{\\list{\\list{\\listlevel{\\listlevel}}}\\listid1}"
         "{\\listoverridetable{\\listoverride\\listid1\\ls1}}}\\pard\\ls1 x{\\listtext",
     };
-    for (const char* input : inputs) {
+    QByteArray longBullet = "{\\rtf1\\pard{\\*\\pn\\pnlvlblt{\\pntxtb ";
+    longBullet += QByteArray(300, 'x') + "}}a\\par}";
+    for (const QByteArray& input :
+         {QByteArray(inputs[0]), QByteArray(inputs[1]), QByteArray(inputs[2]), longBullet}) {
         const auto first = read(input);
         const QStringList lines = linesOf(*first);
         const auto second = read(write(*first));
-        EXPECT_EQ(linesOf(*second), lines) << input;
+        EXPECT_EQ(linesOf(*second), lines) << input.constData();
     }
     // The huge start counts on without overflowing.
     const auto doc = read(inputs[1]);
