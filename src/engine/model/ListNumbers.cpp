@@ -318,11 +318,11 @@ NearestNumbering nearestNumbering(const ListLevel& level) {
         }
     const QStringView before = first > 0 ? QStringView(t).left(first) : QStringView();
     const QStringView after = last >= 0 ? QStringView(t).mid(last + 1) : QStringView();
-    if (before.contains(u'(') && after.startsWith(u')'))
+    if (before.contains(u'(') && after.contains(u')'))
         n.style = PFNS_PARENS;
-    else if (after.startsWith(u')'))
+    else if (after.contains(u')'))
         n.style = PFNS_PAREN;
-    else if (after.startsWith(u'.'))
+    else if (after.contains(u'.'))
         n.style = PFNS_PERIOD;
     else
         n.style = PFNS_PLAIN;

@@ -393,8 +393,11 @@ void Reader::applyPn(GroupState& target) {
     } else {
         level.text = pnBefore_ + QChar(u'\0') + pnAfter_;
     }
-    // A level's text is at most 255 characters long, as the list table writes it.
+    // A level's text is at most 255 characters long, as the list table writes it; the simple
+    // numbering nearest to it is what a list of that level answers.
     level.text.truncate(255);
+    if (pnType_ != PFN_BULLET)
+        pf.numberingStyle = model::nearestNumbering(level).style;
     if (lastParaList_ && lastParaList_->sourceNumber == 0 && lastParaList_->sameLevels(list))
         pf.list = lastParaList_;
     else
