@@ -29,7 +29,23 @@ model::ParaFormat comparable(model::ParaFormat f) {
             cell.kept = {};
         f.row = model::RowRef{std::move(row)};
     }
+    f.list = {}; // compared by what it defines, below
     return f;
+}
+
+// Lists compare by their levels without the kept words (renumbered like the others).
+bool sameList(const model::ListRef& a, const model::ListRef& b) {
+    if (!a || !b)
+        return !a && !b;
+    if (a->levelCount != b->levelCount)
+        return false;
+    for (int32_t k = 0; k < a->levelCount; ++k) {
+        model::ListLevel x = a->levels[size_t(k)], y = b->levels[size_t(k)];
+        x.kept = y.kept = {};
+        if (!(x == y))
+            return false;
+    }
+    return true;
 }
 
 // What we wrote, shown with the failure: the fault is in the writer or in how the reader
@@ -73,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("character format", pos);
     }
     for (model::ParaIndex p(0); p.v < first.paragraphCount(); ++p) {
-        if (!(comparable(first.paraFormats()[first.paraFormatId(p)]) ==
-              comparable(second.paraFormats()[second.paraFormatId(p)])))
+        const model::ParaFormat& fa = first.paraFormats()[first.paraFormatId(p)];
+        const model::ParaFormat& fb = second.paraFormats()[second.paraFormatId(p)];
+        if (!(comparable(fa) == comparable(fb)) || !sameList(fa.list, fb.list))
             fail("paragraph format", p.v);
         // Kept content anchored in the paragraph: the same pieces at the same places.
         const auto& ka = first.paragraph(p).kept;

@@ -10,7 +10,7 @@ using model::LineNumber;
 using model::ParaIndex;
 
 DocumentLayout::DocumentLayout(const model::Document& doc, TextMeasurer& measurer, Twips width)
-    : doc_(doc), measurer_(measurer), width_(width), numbers_(doc) {
+    : doc_(doc), measurer_(measurer), width_(width), labels_(doc) {
     entries_.resize(size_t(doc.paragraphCount()));
     lines_.assign(1, 0);
     tops_.assign(1, 0);
@@ -36,14 +36,14 @@ void DocumentLayout::sync() const {
     entries_.resize(size_t(doc_.paragraphCount()));
     valid_ = 0;
     pending_.para = -1;
-    numbers_.reset();
+    labels_.reset();
 }
 
 const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
     sync();
     Entry& e = entries_[size_t(p.v)];
-    const int32_t number = numbers_.numberOf(p);
-    if (e.layout && e.number == number)
+    QString label = labels_.labelOf(p);
+    if (e.layout && e.label == label)
         return *e.layout;
     const model::Paragraph& para = doc_.paragraph(p);
     const model::ParaFormat& pf = doc_.paraFormats()[para.format];
@@ -51,13 +51,12 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
         layoutTable(p.v);
         return *entries_[size_t(p.v)].layout;
     }
-    ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number),
-                           doc_.kept().defaultTabWidth};
+    ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth};
     const bool hadLayout = e.layout != nullptr;
     e.layout = std::make_unique<ParagraphLayout>(ParagraphLayout::build(source, width_, measurer_));
-    e.number = number;
+    e.label = std::move(label);
     if (hadLayout)
-        valid_ = std::min(valid_, p.v); // its number changed: heights after it may too
+        valid_ = std::min(valid_, p.v); // its label changed: heights after it may too
     if (hook_)
         hook_(p);
     return *e.layout;
@@ -97,12 +96,11 @@ void DocumentLayout::layoutTable(int32_t p) const {
             return *e.layout;
         const model::Paragraph& para = doc_.paragraph(ParaIndex(q));
         const model::ParaFormat& pf = doc_.paraFormats()[para.format];
-        const int32_t number = numbers_.numberOf(ParaIndex(q));
-        ParagraphSource source{&para, &doc_.charFormats(), &pf, numberText(pf, number),
-                               doc_.kept().defaultTabWidth};
+        QString label = labels_.labelOf(ParaIndex(q));
+        ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth};
         e.layout = std::make_unique<ParagraphLayout>(
             ParagraphLayout::build(source, width.v < 0 ? width_ : width, measurer_));
-        e.number = number;
+        e.label = std::move(label);
         if (hook_)
             hook_(ParaIndex(q));
         return *e.layout;
@@ -333,7 +331,7 @@ void DocumentLayout::invalidate(int32_t from, int32_t count) {
     for (int32_t i = from; i < from + count && i < int32_t(entries_.size()); ++i)
         entries_[size_t(i)].layout.reset();
     valid_ = std::min({valid_, from, dropTables(from, from + count)});
-    numbers_.reset();
+    labels_.reset();
 }
 
 void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
@@ -365,7 +363,7 @@ void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
     entries_.insert(entries_.begin() + first, std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
     valid_ = std::min(valid_, dropTables(first, first + spanNow));
-    numbers_.reset();
+    labels_.reset();
 }
 
 void DocumentLayout::formatChanged(CharPos from, CharPos to) {

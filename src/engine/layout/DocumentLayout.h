@@ -59,7 +59,7 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
-        int32_t number = 0;                       // the number it was laid out with
+        QString label;                            // the label it was laid out with
         std::shared_ptr<const TableLayout> table; // the outer row it stands in
     };
 
@@ -80,7 +80,7 @@ private:
     const model::Document& doc_;
     TextMeasurer& measurer_;
     Twips width_;
-    mutable NumberingCounter numbers_;
+    mutable ListLabels labels_;
     mutable std::vector<Entry> entries_;
     // lines_[p] and tops_[p]: display lines and height of the paragraphs before p, valid for
     // p <= valid_.

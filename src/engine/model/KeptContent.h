@@ -65,14 +65,13 @@ struct KeptAt {
     KeptRef item;
 };
 
-// Document-level kept content: the tables written after the colour table (style sheet, lists,
-// revision authors ...) and the document's and first section's formatting with its headers
-// and footers, written before the body.
+// Document-level kept content: the tables written after the colour table (style sheet, revision
+// authors ...; lists belong to the paragraphs, see ListDefinition.h) and the document's and first
+// section's formatting with its headers and footers, written before the body.
 struct DocumentKept {
     KeptRtf tables;
     KeptRtf format;
     bool hasStyleSheet = false;
-    bool hasListTable = false;
     // The distance between default tab stops in twips, as the document's format sets it (the
     // word that sets it stays in `format` and is written back from there).
     int32_t defaultTabWidth = 720;

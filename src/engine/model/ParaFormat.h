@@ -2,6 +2,7 @@
 
 #include "engine/api/RichEditConstants.h"
 #include "engine/model/KeptContent.h"
+#include "engine/model/ListDefinition.h"
 #include "engine/model/TableRow.h"
 
 #include <QHash>
@@ -44,6 +45,12 @@ struct ParaFormat {
     uint8_t tableLevel = 0;
     TableMark tableMark = TableMark::None;
     RowRef row;
+    // The list the paragraph is an item of and its level (0..8). The numbering fields above then
+    // hold the simple numbering nearest to the list's level, for those who ask for that.
+    ListRef list;
+    uint8_t listLevel = 0;
+    // The label a document stored with a paragraph whose list it could not resolve: shown as it is.
+    QString listText;
 
     friend bool operator==(const ParaFormat&, const ParaFormat&) = default;
 };
@@ -55,6 +62,7 @@ inline size_t qHash(const ParaFormat& f, size_t seed = 0) {
     h = qHashMulti(h, f.shadingStyle, f.numberingStart, f.numberingStyle, f.numberingTab,
                    f.borderSpace, f.borderWidth, f.borders, f.kept, f.tableLevel,
                    uint8_t(f.tableMark), f.row);
+    h = qHashMulti(h, f.list.get(), f.listLevel, f.listText);
     for (int i = 0; i < f.tabCount && i < MAX_TAB_STOPS; ++i)
         h = qHashMulti(h, f.tabs[size_t(i)]);
     return h;

@@ -177,6 +177,13 @@ enum class Kw {
     levelnfc,
     levelnfcn,
     levelstartat,
+    levelfollow,
+    levellegal,
+    levelnorestart,
+    lfolevel,
+    listoverridestartat,
+    listoverrideformat,
+    pnf,
     // text
     par,
     line,

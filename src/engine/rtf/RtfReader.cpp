@@ -69,6 +69,8 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
                 StyleInfo style;
                 style.pf = closed.pf;
                 style.cf = closed.cf;
+                style.ls = closed.ls;
+                style.ilvl = closed.ilvl;
                 QString name;
                 decoder_.decode(styleName_, closed.codePage, name);
                 style.name = name.trimmed();
@@ -100,22 +102,13 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
             applyPn(parent);
         break;
     case Dest::LevelText:
-        if (parent.dest == Dest::ListLevel)
-            level_.text = levelText_;
-        break;
+    case Dest::LevelNumbers:
     case Dest::ListLevel:
-        if (parent.dest == Dest::List)
-            listLevels_.push_back(level_);
-        break;
     case Dest::List:
-        if (parent.dest == Dest::ListTable) {
-            lists_.insert(listId_, listLevels_);
-            listLevels_.clear();
-        }
-        break;
     case Dest::ListOverride:
-        if (parent.dest == Dest::ListOverrideTable && overrideLs_ > 0)
-            overrides_.insert(overrideLs_, overrideList_);
+    case Dest::LfoLevel:
+    case Dest::ListText:
+        listGroupClosed(closed, parent);
         break;
     case Dest::Pict:
         if (parent.dest != Dest::Pict && !picts_.empty()) {
@@ -270,69 +263,8 @@ ParaFormat Reader::resolvedParagraph() {
         pf.effects |= PFE_PAGEBREAKBEFORE;
         pageBreak_ = false;
     }
-    if (s.ls > 0 && !options_.plainRtf) {
-        const auto o = overrides_.constFind(s.ls);
-        const auto l = lists_.constFind(o == overrides_.constEnd() ? s.ls : o.value());
-        if (l != lists_.constEnd() && !l->empty()) {
-            const ListLevelInfo& lv = (*l)[size_t(std::clamp<int>(s.ilvl, 0, int(l->size()) - 1))];
-            uint16_t numbering = 0;
-            switch (lv.nfc) {
-            case 0:
-                numbering = PFN_ARABIC;
-                break;
-            case 1:
-                numbering = PFN_UCROMAN;
-                break;
-            case 2:
-                numbering = PFN_LCROMAN;
-                break;
-            case 3:
-                numbering = PFN_UCLETTER;
-                break;
-            case 4:
-                numbering = PFN_LCLETTER;
-                break;
-            case 23:
-                numbering = PFN_BULLET;
-                break;
-            case 255:
-                numbering = 0;
-                break;
-            default:
-                numbering = PFN_ARABIC;
-                break;
-            }
-            if (numbering) {
-                pf.numbering = numbering;
-                pf.numberingStart =
-                    numbering == PFN_BULLET ? 0 : uint16_t(std::clamp(lv.start, 1, 65535));
-                // The level text holds its length, then the number placeholders (codes below
-                // 10) between the text around them.
-                const QString t = lv.text.mid(1);
-                qsizetype first = -1, last = -1;
-                for (qsizetype k = 0; k < t.size(); ++k)
-                    if (t[k].unicode() < 10) {
-                        if (first < 0)
-                            first = k;
-                        last = k;
-                    }
-                const QString before = first > 0 ? t.left(first) : QString();
-                const QString after = last >= 0 ? t.mid(last + 1) : QString();
-                if (numbering == PFN_BULLET)
-                    pf.numberingStyle = 0;
-                else if (before.contains(u'(') && after.startsWith(u')'))
-                    pf.numberingStyle = PFNS_PARENS;
-                else if (after.startsWith(u')'))
-                    pf.numberingStyle = PFNS_PAREN;
-                else if (after.startsWith(u'.'))
-                    pf.numberingStyle = PFNS_PERIOD;
-                else
-                    pf.numberingStyle = PFNS_PLAIN;
-                if (pf.numberingTab == 0)
-                    pf.numberingTab = clamped<uint16_t>(std::abs(int64_t(lv.fi)), 0, 65535);
-            }
-        }
-    }
+    if (!options_.plainRtf)
+        applyList(pf);
     const int level = tableLevel();
     pf.tableLevel = uint8_t(level);
     pf.tableMark = model::TableMark::None;
@@ -348,6 +280,8 @@ void Reader::endParagraph() {
     flushBody();
     materialize();
     const ParaFormat pf = resolvedParagraph();
+    lastParaList_ = pf.list;
+    listText_.clear();
     pendingParFormat_ = doc_.paraFormats().intern(pf);
     pendingMarkFormat_ = doc_.charFormats().intern(st().cf); // a link ends with its paragraph
     pendingPar_ = true;
@@ -365,6 +299,8 @@ QString* Reader::textTarget() {
         return &pnAfter_;
     case Dest::LevelText:
         return &levelText_;
+    case Dest::ListText:
+        return &listTextRead_;
     case Dest::ObjClass:
     case Dest::ObjName:
         return &objText_;
@@ -439,28 +375,6 @@ void Reader::infoToken(const Token& t) {
     }
 }
 
-void Reader::applyPn(GroupState& target) {
-    if (options_.plainRtf)
-        return;
-    ParaFormat& pf = target.pf;
-    pf.numbering = uint16_t(pnType_);
-    // Numbers count from 1 unless told otherwise; bullets have no start.
-    pf.numberingStart = pnType_ == PFN_BULLET ? 0 : std::max<uint16_t>(1, pn_.numberingStart);
-    pf.numberingTab = pn_.numberingTab;
-    if (pnType_ == PFN_BULLET)
-        pf.numberingStyle = 0;
-    else if (pnNoNumber_)
-        pf.numberingStyle = PFNS_NONUMBER;
-    else if (pnBefore_.contains(u'(') && pnAfter_.contains(u')'))
-        pf.numberingStyle = PFNS_PARENS;
-    else if (pnAfter_.contains(u')'))
-        pf.numberingStyle = PFNS_PAREN;
-    else if (pnAfter_.contains(u'.'))
-        pf.numberingStyle = PFNS_PERIOD;
-    else
-        pf.numberingStyle = PFNS_PLAIN;
-}
-
 void Reader::fontSelected(int number) {
     GroupState& s = st();
     const auto it = fonts_.constFind(number);
@@ -514,9 +428,13 @@ void Reader::text(std::string_view bytes) {
     case Dest::PnTextBefore:
     case Dest::PnTextAfter:
     case Dest::LevelText:
+    case Dest::ListText:
     case Dest::ObjClass:
     case Dest::ObjName:
         addBytes(bytes);
+        break;
+    case Dest::LevelNumbers:
+        level_.numbers.append(bytes.data(), qsizetype(bytes.size()));
         break;
     default:
         break;

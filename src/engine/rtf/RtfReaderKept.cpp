@@ -424,6 +424,9 @@ void Reader::finishCapture(Capture&& c) {
         if (!fields_.empty())
             fields_.back().kept = kept(std::move(c.bytes));
         return;
+    case Capture::ListLevel:
+        level_.level.kept = kept(levelExtras(c.bytes));
+        return;
     }
 }
 

@@ -3,6 +3,7 @@
 // The reader's state machine, shared by the files that implement it: the group stack, the
 // destination being read and what each destination collects.
 
+#include "engine/model/ListDefinition.h"
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/CodePage.h"
 #include "engine/rtf/RtfKeywords.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace richedit::rtf::detail {
@@ -55,6 +57,9 @@ enum class Dest : uint8_t {
     LevelText,
     ListOverrideTable,
     ListOverride,
+    LfoLevel,
+    LevelNumbers,
+    ListText,
 };
 
 struct FontInfo {
@@ -73,13 +78,29 @@ struct StyleInfo {
     ParaFormat pf;
     CharFormat cf;
     QString name;
+    int ls = 0; // the list the style's paragraphs are items of
+    int ilvl = 0;
 };
 
+// A list level as read, before its text is understood.
 struct ListLevelInfo {
-    int nfc = 0;
-    int start = 1;
-    QString text;
-    int fi = 0;
+    model::ListLevel level;
+    QString text;       // \leveltext as read: its length first
+    QByteArray numbers; // \levelnumbers: the places of the level numbers in the text
+    bool hasNumbers = false;
+    int font = -1;
+};
+
+// What a list override changes of the list it refers to, level by level.
+struct ListOverrideInfo {
+    static constexpr int32_t kNoStart = INT32_MIN;
+    int listId = 0;
+    std::array<int32_t, model::kListLevels> startAt{
+        kNoStart, kNoStart, kNoStart, kNoStart, kNoStart, kNoStart, kNoStart, kNoStart, kNoStart};
+    std::array<std::optional<ListLevelInfo>, model::kListLevels> format;
+    int levels = 0;              // the \lfolevel groups read so far
+    bool startOverride = false;  // of the \lfolevel being read
+    bool formatOverride = false; // of the \lfolevel being read
 };
 
 struct GroupState {
@@ -158,7 +179,7 @@ GroupHome homeOfGroup(std::string_view word);
 
 // A group being kept as it is read: every token inside it is recorded until it closes.
 struct Capture {
-    enum Route : uint8_t { Tables, Document, Section, Text, Field, FieldInst };
+    enum Route : uint8_t { Tables, Document, Section, Text, Field, FieldInst, ListLevel };
     size_t level = 0; // the size of the state stack while the group is open
     Route route = Text;
     QByteArray bytes;
@@ -166,6 +187,9 @@ struct Capture {
     int64_t anchorsAt = 0; // kept content anchored in the text when the group opened
     int64_t breaksAt = 0;  // paragraph, cell and row ends when the group opened
 };
+
+// A list level group as read without what the model holds of it.
+QByteArray levelExtras(const QByteArray& rtf);
 
 // The character a control word stands for, or a null character.
 QChar charOfKeyword(Kw kw);
@@ -258,6 +282,13 @@ private:
     void paraWord(Kw kw, const Token& t);
     ParaFormat resolvedParagraph();
     void applyPn(GroupState& target);
+    // Lists (RtfReaderLists.cpp).
+    bool listWord(Kw kw, const Token& t);
+    void listGroupClosed(const GroupState& closed, const GroupState& parent);
+    model::ListRef listFor(int ls);
+    model::ListLevel levelOf(const ListLevelInfo& info) const;
+    bool symbolFont(int font) const;
+    void applyList(ParaFormat& pf);
     void fontSelected(int number);
     void finishGroup(const GroupState& closed, GroupState& parent);
 
@@ -317,15 +348,24 @@ private:
     QString pnBefore_, pnAfter_;
     int pnType_ = 0;
     bool pnNoNumber_ = false; // a paragraph that continues a list without a number
+    int pnFont_ = -1;
 
     // Lists in the newer form.
     QHash<int, std::vector<ListLevelInfo>> lists_;
     std::vector<ListLevelInfo> listLevels_;
     ListLevelInfo level_;
     int listId_ = 0;
-    QHash<int, int> overrides_;
-    int overrideList_ = 0, overrideLs_ = 0;
+    QHash<int, ListOverrideInfo> overrides_;
+    ListOverrideInfo override_;
+    int overrideLs_ = 0;
     QString levelText_;
+    QHash<int, model::ListRef> resolvedLists_;  // by \ls; null for one that does not resolve
+    QHash<int, model::ListRef> unchangedLists_; // by \listid: the list its plain references share
+    model::ListRef lastParaList_;               // the list of the paragraph read last
+    QString listTextRead_;          // the text of the \listtext or \pntext group being read
+    bool listTextSymbol_ = false;   // that group chose a symbol font
+    QString listText_;              // the label stored for the paragraph being read
+    bool listTextIsSymbol_ = false; // and whether it was in a symbol font
 
     std::vector<PictBuilder> picts_;
     std::vector<std::shared_ptr<model::OleObjectData>> objects_;

@@ -142,6 +142,9 @@ void Reader::endTableParagraph(int level, model::TableMark mark, model::RowRef r
     flushBody();
     materialize();
     ParaFormat pf = mark == model::TableMark::RowEnd ? ParaFormat{} : resolvedParagraph();
+    // A cell's paragraph may be a list item; a row's end is none.
+    lastParaList_ = pf.list;
+    listText_.clear();
     pf.tableLevel = uint8_t(std::clamp(level, 1, model::kMaxTableLevel));
     pf.tableMark = mark;
     pf.row = std::move(row);

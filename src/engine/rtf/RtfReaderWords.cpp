@@ -290,6 +290,7 @@ void Reader::word(const Token& t) {
             pnAfter_.clear();
             pnType_ = PFN_ARABIC;
             pnNoNumber_ = false;
+            pnFont_ = -1;
         } else {
             setDest(Dest::Skip);
         }
@@ -302,11 +303,12 @@ void Reader::word(const Token& t) {
         return;
     case Kw::listtable:
     case Kw::listoverridetable:
-        if (s.dest == Dest::Body && states_.size() == 3 && !options_.plainRtf) {
-            startCapture(Capture::Tables, t.word, starred);
-            kept_.hasListTable = true;
-        }
-        setDest(kw == Kw::listtable ? Dest::ListTable : Dest::ListOverrideTable);
+        // The lists are read into the paragraphs that are their items; the writer writes the
+        // lists in use again.
+        if (s.dest == Dest::Body && !options_.plainRtf)
+            setDest(kw == Kw::listtable ? Dest::ListTable : Dest::ListOverrideTable);
+        else
+            setDest(Dest::Skip);
         return;
     case Kw::list:
         if (s.dest == Dest::ListTable) {
@@ -318,7 +320,8 @@ void Reader::word(const Token& t) {
         }
         return;
     case Kw::listlevel:
-        if (s.dest == Dest::List) {
+        if (s.dest == Dest::List || s.dest == Dest::LfoLevel) {
+            startCapture(Capture::ListLevel, t.word, starred);
             setDest(Dest::ListLevel);
             level_ = ListLevelInfo{};
         } else {
@@ -333,10 +336,26 @@ void Reader::word(const Token& t) {
             setDest(Dest::Skip);
         }
         return;
+    case Kw::levelnumbers:
+        setDest(s.dest == Dest::ListLevel ? Dest::LevelNumbers : Dest::Skip);
+        if (s.dest == Dest::LevelNumbers) {
+            level_.numbers.clear();
+            level_.hasNumbers = true;
+        }
+        return;
     case Kw::listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             setDest(Dest::ListOverride);
-            overrideList_ = overrideLs_ = 0;
+            override_ = ListOverrideInfo{};
+            overrideLs_ = 0;
+        } else {
+            setDest(Dest::Skip);
+        }
+        return;
+    case Kw::lfolevel:
+        if (s.dest == Dest::ListOverride) {
+            setDest(Dest::LfoLevel);
+            override_.startOverride = override_.formatOverride = false;
         } else {
             setDest(Dest::Skip);
         }
@@ -381,8 +400,15 @@ void Reader::word(const Token& t) {
         return;
     case Kw::pntext:
     case Kw::listtext:
-    case Kw::levelnumbers:
-        setDest(Dest::Skip);
+        // The label a writer stored for readers that do not number: shown when the paragraph's
+        // numbering cannot be resolved.
+        if (s.dest == Dest::Body && !options_.plainRtf) {
+            setDest(Dest::ListText);
+            listTextRead_.clear();
+            listTextSymbol_ = false;
+        } else {
+            setDest(Dest::Skip);
+        }
         return;
     case Kw::header:
     case Kw::footer:
@@ -592,37 +618,18 @@ void Reader::word(const Token& t) {
         case Kw::pnindent:
             pn_.numberingTab = uint16_t(std::clamp(t.param, 0, 65535));
             return;
+        case Kw::pnf:
+            pnFont_ = t.param;
+            return;
         default:
             return;
         }
     case Dest::List:
-        if (kw == Kw::listid)
-            listId_ = t.param;
-        return;
     case Dest::ListLevel:
-        switch (kw) {
-        case Kw::levelnfc:
-        case Kw::levelnfcn:
-            level_.nfc = t.param;
-            return;
-        case Kw::levelstartat:
-            level_.start = t.param;
-            return;
-        case Kw::fi:
-            level_.fi = t.param;
-            return;
-        default:
-            return;
-        }
     case Dest::LevelText:
-        if (kw == Kw::u)
-            levelText_.append(QChar(char16_t(t.param)));
-        return;
     case Dest::ListOverride:
-        if (kw == Kw::listid)
-            overrideList_ = t.param;
-        else if (kw == Kw::ls)
-            overrideLs_ = t.param;
+    case Dest::LfoLevel:
+        listWord(kw, t);
         return;
     case Dest::StyleSheet:
         switch (kw) {
@@ -644,6 +651,15 @@ void Reader::word(const Token& t) {
         break;
     case Dest::ObjResult:
         return;
+    case Dest::ListText:
+        // The label is in its own font (a symbol font for bullets).
+        if (kw == Kw::f) {
+            decodePending();
+            fontSelected(t.param);
+            listTextSymbol_ = symbolFont(t.param);
+            return;
+        }
+        [[fallthrough]];
     default:
         if (const QChar c = charOfKeyword(kw); !c.isNull() && textTarget()) {
             decodePending();
@@ -957,11 +973,13 @@ void Reader::paraWord(Kw kw, const Token& t) {
                 pf.lineSpacingRule = given.lineSpacingRule;
             }
             pf.effects |= given.effects;
-            if (given.numbering) {
+            if (given.numbering || given.list) {
                 pf.numbering = given.numbering;
                 pf.numberingStart = given.numberingStart;
                 pf.numberingStyle = given.numberingStyle;
                 pf.numberingTab = given.numberingTab;
+                pf.list = given.list;
+                pf.listLevel = given.listLevel;
             }
             pf.kept = given.kept;
             // Tab stops are stated by each paragraph (writers repeat the style's), and a
@@ -973,6 +991,11 @@ void Reader::paraWord(Kw kw, const Token& t) {
             pf.outlineLevel = given.outlineLevel;
             s.cf = it->cf;
             s.cf.kept = givenChars;
+            // A style's list makes its paragraphs items, unless they name a list of their own.
+            if (it->ls > 0 && s.ls == 0) {
+                s.ls = it->ls;
+                s.ilvl = it->ilvl;
+            }
         }
         // The style reference, for the kept style sheet; a style the sheet does not define
         // (yet) is no reference at all.
@@ -1120,13 +1143,9 @@ void Reader::paraWord(Kw kw, const Token& t) {
         return;
     case Kw::ls:
         s.ls = t.param;
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t);
         return;
     case Kw::ilvl:
         s.ilvl = std::clamp(t.param, 0, 8);
-        if (s.dest == Dest::Body && !options_.plainRtf)
-            keepIn(pf.kept, t);
         return;
     default:
         break;

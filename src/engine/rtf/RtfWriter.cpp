@@ -1,7 +1,9 @@
 #include "engine/rtf/RtfWriter.h"
 
+#include "engine/model/ListLabels.h"
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/RtfOutput.h"
+#include "engine/rtf/RtfWriterLists.h"
 #include "engine/rtf/RtfWriterRows.h"
 #include "engine/rtf/RtfWriterTables.h"
 
@@ -16,9 +18,11 @@ namespace {
 using detail::forEachKeptWord;
 using detail::headingLevel;
 using detail::keptHasWord;
+using detail::numbered;
 using detail::Piece;
 using detail::RtfOutput;
 using detail::WriteRange;
+using detail::WriterLists;
 using detail::WriterTables;
 using model::CharFormat;
 using model::CharFormatId;
@@ -56,7 +60,7 @@ std::string roman(int32_t n, bool upper) {
 }
 
 // The text a numbered paragraph shows before its tab: "3.", "(c)", "iv)" ...
-std::string numberText(const ParaFormat& f, int32_t n) {
+std::string numberLabel(const ParaFormat& f, int32_t n) {
     std::string digits;
     switch (f.numbering) {
     case PFN_LCLETTER:
@@ -117,62 +121,17 @@ bool sameField(const CharFormat& a, const CharFormat& b) {
     return a.linkTarget == b.linkTarget;
 }
 
-bool numbered(const ParaFormat& f) {
-    return f.numbering != 0; // paragraphs in table cells too
-}
-
-// Numbers consecutive paragraphs of the same numbering, restarting after any other paragraph
-// or where a paragraph asks for a new number.
-class ListCounter {
-public:
-    explicit ListCounter(const model::Document& doc) : doc_(doc) {}
-
-    int32_t numberOf(model::ParaIndex p) {
-        if (p.v == last_ + 1 && continues(p.v))
-            ++number_;
-        else
-            number_ = fromListStart(p.v);
-        last_ = p.v;
-        return number_;
-    }
-
-private:
-    const ParaFormat& format(int32_t p) const {
-        return doc_.paraFormats()[doc_.paraFormatId(model::ParaIndex(p))];
-    }
-    // Whether paragraph p carries on the list of paragraph p - 1.
-    bool continues(int32_t p) const {
-        if (p == 0)
-            return false;
-        const ParaFormat& f = format(p);
-        const ParaFormat& prev = format(p - 1);
-        return !(f.numberingStyle & PFNS_NEWNUMBER) && numbered(prev) &&
-               prev.numbering == f.numbering;
-    }
-    int32_t fromListStart(int32_t p) const {
-        int32_t first = p;
-        while (continues(first))
-            --first;
-        return std::max<int32_t>(1, format(first).numberingStart) + (p - first);
-    }
-
-    const model::Document& doc_;
-    int32_t last_ = -2;
-    int32_t number_ = 0;
-};
-
 // ---- The body ----
 
 class BodyWriter {
 public:
-    BodyWriter(const model::Document& doc, const WriterTables& tables, RtfOutput& out,
-               const WriteOptions& options, const WriteRange& range)
-        : doc_(doc), tables_(tables), out_(out), options_(options), counter_(doc), range_(range) {
+    BodyWriter(const model::Document& doc, const WriterTables& tables, const WriterLists& lists,
+               RtfOutput& out, const WriteOptions& options, const WriteRange& range)
+        : doc_(doc), tables_(tables), lists_(lists), out_(out), options_(options), counter_(doc),
+          labels_(doc), range_(range) {
         const model::DocumentKept& kept = doc.kept();
         if (kept.hasStyleSheet)
             filter_.styles = kept.tables.source.get();
-        if (kept.hasListTable)
-            filter_.lists = kept.tables.source.get();
     }
 
     bool paragraph(const Piece& piece);
@@ -184,6 +143,7 @@ private:
     int writtenLevel(const Piece& piece, const ParaFormat& pf);
     void paraProperties(const ParaFormat& pf);
     void numberingText(const Piece& piece, const ParaFormat& pf);
+    void listText(const QString& label);
     void numberingGroup(const ParaFormat& pf);
 
     void content(const Piece& piece, unsigned extraMode);
@@ -204,10 +164,13 @@ private:
 
     const model::Document& doc_;
     const WriterTables& tables_;
+    const WriterLists& lists_;
     RtfOutput& out_;
     const WriteOptions& options_;
-    ListCounter counter_;
+    detail::SimpleCounter counter_;
+    model::ListLabels labels_;
     WriteRange range_;
+    int32_t lastList_ = 0; // the list number written with the paragraph properties in effect
     CharFormatId current_ = kNoCharFormat;
     bool supersub_ = false; // the current format raises or lowers its text
     ParaFormatId lastPara_ = kNoParaFormat;
@@ -336,22 +299,37 @@ void BodyWriter::anchors(const model::Paragraph& para, int32_t offset, bool afte
 }
 
 void BodyWriter::startParagraph(const Piece& piece, const ParaFormat& pf, int level) {
-    const bool changed = piece.para->format != lastPara_ || level != lastLevel_;
+    const int32_t list = lists_.numberOf(piece.index);
+    const bool changed =
+        piece.para->format != lastPara_ || level != lastLevel_ || list != lastList_;
     if (changed) {
         out_.word("pard");
         lastPara_ = piece.para->format;
         lastLevel_ = level;
+        lastList_ = list;
         if (level > 0)
             out_.word("intbl");
         if (level > 1)
             out_.word("itap", level);
     }
-    if (numbered(pf) && piece.begin == 0)
-        numberingText(piece, pf);
+    if (piece.begin == 0) {
+        // The label, for readers that do not number paragraphs themselves.
+        if (pf.list)
+            listText(labels_.labelOf(piece.index));
+        else if (numbered(pf))
+            numberingText(piece, pf);
+        else if (!pf.listText.isEmpty())
+            listText(pf.listText);
+    }
     if (changed) {
         if (numbered(pf))
             numberingGroup(pf);
         paraProperties(pf);
+        if (list != 0) {
+            out_.word("ls", list);
+            if (pf.listLevel != 0)
+                out_.word("ilvl", pf.listLevel);
+        }
     }
 }
 
@@ -508,12 +486,19 @@ void BodyWriter::numberingText(const Piece& piece, const ParaFormat& pf) {
         out_.word("f", tables_.symbolFont());
         out_.raw(" \\'b7");
     } else {
-        const std::string text = numberText(pf, counter_.numberOf(piece.index));
+        const std::string text = numberLabel(pf, counter_.numberOf(piece.index));
         if (!text.empty()) {
             out_.raw(' ');
             out_.raw(text);
         }
     }
+    out_.word("tab");
+    out_.close();
+}
+
+void BodyWriter::listText(const QString& label) {
+    out_.raw("{\\listtext ");
+    out_.text(label, RtfOutput::Unicode);
     out_.word("tab");
     out_.close();
 }
@@ -843,6 +828,9 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
     const WriteRange range = detail::clampRange(doc, from, to);
     WriterTables tables;
     tables.collect(doc, range);
+    WriterLists lists;
+    if (!options.plainRtf)
+        lists.collect(doc, range, tables);
 
     RtfOutput out(sink);
     out.raw("{\\rtf1\\ansi\\ansicpg1252\\deff0");
@@ -855,11 +843,11 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
     tables.write(out, !kept.hasStyleSheet);
     detail::KeptFilter filter;
     filter.styles = kept.hasStyleSheet ? kept.tables.source.get() : nullptr;
-    filter.lists = kept.hasListTable ? kept.tables.source.get() : nullptr;
     if (!kept.tables.empty()) {
         writeKept(out, kept.tables, tables, filter);
         out.newline();
     }
+    lists.write(out, tables, filter);
     if (!doc.infoGroup().isEmpty()) {
         out.raw(std::string_view(doc.infoGroup().constData(), size_t(doc.infoGroup().size())));
         out.newline();
@@ -872,7 +860,7 @@ bool writeRtf(const model::Document& doc, model::CharPos from, model::CharPos to
     out.raw("\\viewkind4\\uc1");
     out.newline();
 
-    BodyWriter body(doc, tables, out, options, range);
+    BodyWriter body(doc, tables, lists, out, options, range);
     detail::forEachPiece(doc, range, [&](const Piece& piece) { return body.paragraph(piece); });
     out.close();
     out.newline();

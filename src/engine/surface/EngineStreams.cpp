@@ -1,6 +1,7 @@
 // Stream and search requests of the engine.
 
 #include "engine/model/EditTransaction.h"
+#include "engine/model/ListLabels.h"
 #include "engine/model/PlainTextCodec.h"
 #include "engine/model/TableStructure.h"
 #include "engine/model/TextSearch.h"
@@ -237,17 +238,27 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
     }
     int32_t written = 0;
     QString piece;
-    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos start) {
+    // List items start with their labels, as the layout shows them.
+    const model::ListLabels labels(doc_);
+    doc_.forEachSegment(from, to, [&](const QChar* s, int32_t n, CharPos at) {
         if (out.failed())
             return;
         piece.clear();
         piece.reserve(n + 1);
+        const model::ParaIndex p = doc_.paragraphAt(at);
+        if (doc_.paragraphStart(p) == at) {
+            QString prefix = labels.prefixOf(p);
+            // In a table cell tabs part the cells: the label is followed by a space there.
+            if (doc_.paraFormats()[doc_.paraFormatId(p)].tableLevel > 0)
+                prefix.replace(u'\t', u' ');
+            piece += prefix;
+        }
         for (int32_t i = 0; i < n; ++i) {
             const QChar c = s[i];
             // A soft line break ends a line of plain text as a paragraph does; an object or
             // picture has no text, and a space in its place would split the word around it.
             if (c == QChar(model::kParagraphMark))
-                piece.append(model::plainTextOfMark(doc_, doc_.paragraphAt(start + i), u"\r\n"));
+                piece.append(model::plainTextOfMark(doc_, doc_.paragraphAt(at + i), u"\r\n"));
             else if (c == QChar(model::kLineBreak))
                 piece.append(u"\r\n");
             else if (c == QChar(model::kObjectChar)) {

@@ -248,6 +248,15 @@ model::ParaFormat mergeParaFormat(const model::ParaFormat& base, const PARAFORMA
         f.numberingStyle = pf.wNumberingStyle;
     if (mask & PFM_NUMBERINGTAB)
         f.numberingTab = pf.wNumberingTab;
+    // Numbering set anew makes the paragraph a simple numbered one: the list it was an item of,
+    // or the label it kept, no longer says what it shows. The same numbering given again (a
+    // dialog applying every field) leaves it in its list.
+    if (f.numbering != base.numbering || f.numberingStyle != base.numberingStyle ||
+        f.numberingStart != base.numberingStart) {
+        f.list.reset();
+        f.listLevel = 0;
+        f.listText.clear();
+    }
     return f;
 }
 

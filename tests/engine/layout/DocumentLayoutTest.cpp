@@ -153,6 +153,32 @@ TEST(DocumentLayout, NumbersFollowAnEditedList) {
     EXPECT_EQ(f.layout->paragraphLayout(ParaIndex(2)).numberText(), u"2."_qs);
 }
 
+TEST(DocumentLayout, ListLabelsCountAcrossOtherParagraphs) {
+    auto list = std::make_shared<model::ListDefinition>();
+    list->levelCount = 2;
+    list->levels[0].text = QString(QChar(u'\0')) + u'.';
+    list->levels[1].format = model::ListFormat::LowerLetter;
+    list->levels[1].text = QString(QChar(u'\0')) + u'.' + QChar(u'\1') + u')';
+    model::ParaFormat item;
+    item.list = list;
+    item.numbering = PFN_ARABIC;
+    item.offset = 400;
+    model::ParaFormat sub = item;
+    sub.listLevel = 1;
+    Fixture f({u"one"_qs, u"note"_qs, u"two"_qs, u"two a"_qs, u"three"_qs},
+              {item, {}, item, sub, item});
+    const auto labels = [&] {
+        QStringList out;
+        for (int32_t p = 0; p < f.doc.paragraphCount(); ++p)
+            out << f.layout->paragraphLayout(ParaIndex(p)).numberText();
+        return out;
+    };
+    EXPECT_EQ(labels(), QStringList({u"1."_qs, QString(), u"2."_qs, u"2.a)"_qs, u"3."_qs}));
+    // Taking the first item out of the list renumbers the items after it.
+    f.doc.setParaFormatId(ParaIndex(0), f.doc.paraFormats().intern({}));
+    EXPECT_EQ(labels(), QStringList({QString(), QString(), u"1."_qs, u"1.a)"_qs, u"2."_qs}));
+}
+
 TEST(DocumentLayout, PositionsAndPointsRoundTrip) {
     model::ParaFormat centred;
     centred.alignment = PFA_CENTER;

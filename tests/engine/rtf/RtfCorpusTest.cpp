@@ -2,6 +2,7 @@
 // text with what a peer word processor extracted from them. The corpus is not part of the
 // project; the test skips when it is absent.
 
+#include "engine/model/ListLabels.h"
 #include "engine/rtf/RtfReader.h"
 
 #include <QDir>
@@ -34,6 +35,21 @@ QString comparable(const QString& s) {
     return out;
 }
 
+// The document's text as plain-text output writes it, list numbers included: the peer's text
+// has them too. Bullets are left out, as comparable() leaves out the peer's (which draws the
+// bullets of symbol fonts with glyphs of its own choice).
+QString labelledText(const model::Document& doc) {
+    const model::ListLabels labels(doc);
+    QString text;
+    for (model::ParaIndex p(0); p.v < doc.paragraphCount(); ++p) {
+        const model::ParaFormat& f = doc.paraFormats()[doc.paraFormatId(p)];
+        if (f.numbering != PFN_BULLET)
+            text += labels.prefixOf(p);
+        text += doc.paragraph(p).text;
+    }
+    return text;
+}
+
 struct Entry {
     QString file;
     QString reference;
@@ -55,7 +71,7 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
         if (f.size() >= 6)
             entries.push_back({f[0], f[4], f[5] != u"-"});
     }
-    int compared = 0, agreed = 0;
+    int compared = 0, agreed = 0, agreedWithoutLabels = 0;
     QStringList differing;
     for (const Entry& e : entries) {
         QFile file(dir.filePath(e.file));
@@ -74,7 +90,9 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
             continue;
         ++compared;
         const QString expected = comparable(QString::fromUtf8(ref.readAll()));
-        const QString actual = comparable(doc.text(model::CharPos(0), doc.end()));
+        const QString actual = comparable(labelledText(doc));
+        if (comparable(doc.text(model::CharPos(0), doc.end())) == expected)
+            ++agreedWithoutLabels;
         if (expected == actual)
             ++agreed;
         else
@@ -82,7 +100,8 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
                 << u"%1 (%2 vs %3 chars)"_qs.arg(e.file).arg(actual.size()).arg(expected.size());
     }
     std::cout << "[ corpus ] " << agreed << " of " << compared
-              << " well-formed documents agree with the reference text\n";
+              << " well-formed documents agree with the reference text (" << agreedWithoutLabels
+              << " without list labels)\n";
     for (const QString& d : differing)
         std::cout << "[ differs ] " << d.toStdString() << "\n";
     // The documents that differ do so in list numbers, computed fields and damaged bytes; a

@@ -50,6 +50,7 @@ CharFormat comparable(CharFormat f) {
     f.field = spelledOut(f.field);
     return f;
 }
+// Lists compare by what they define (their kept words spelled out), not by their address.
 ParaFormat comparable(ParaFormat f) {
     f.kept = spelledOut(f.kept);
     if (f.row) {
@@ -59,7 +60,23 @@ ParaFormat comparable(ParaFormat f) {
             cell.kept = spelledOut(cell.kept);
         f.row = RowRef{std::move(row)};
     }
+    if (f.list) {
+        auto list = std::make_shared<ListDefinition>(*f.list);
+        for (ListLevel& level : list->levels)
+            level.kept = spelledOut(level.kept);
+        list->sourceNumber = 0;
+        f.list = list;
+    }
     return f;
+}
+bool sameList(const ListRef& a, const ListRef& b) {
+    return a.get() == b.get() || (a && b && a->sameLevels(*b));
+}
+bool same(const ParaFormat& a, const ParaFormat& b) {
+    ParaFormat x = a, y = b;
+    const bool lists = sameList(x.list, y.list);
+    x.list = y.list = nullptr;
+    return lists && x == y;
 }
 
 const CharFormat& charAt(const Document& d, int pos) {
@@ -136,7 +153,7 @@ void expectEqualDocuments(const Document& a, const Document& b, const char* name
             << describe(charAt(b, pos));
     }
     for (int p = 0; p < a.paragraphCount(); ++p) {
-        ASSERT_TRUE(comparable(paraOf(a, p)) == comparable(paraOf(b, p)))
+        ASSERT_TRUE(same(comparable(paraOf(a, p)), comparable(paraOf(b, p))))
             << name << ": paragraph " << p << "\n  " << describe(paraOf(a, p)) << "\n  "
             << describe(paraOf(b, p));
         const auto& oa = a.paragraph(ParaIndex(p)).objects;

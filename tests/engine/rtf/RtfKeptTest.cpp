@@ -216,7 +216,8 @@ TEST(RtfKept, CopiesCarryAnchoredContentToAnotherDocument) {
     EXPECT_EQ(written.count("{\\footnote"), 2);
     EXPECT_EQ(written.count("bkmkstart here"), 2);
     EXPECT_EQ(written.count("\\brdrb "), 2) << written.constData();
-    EXPECT_EQ(written.count("\\ls1 "), 2) << "the list item keeps its list";
+    // The item and the list table's entry for its list.
+    EXPECT_EQ(written.count("\\ls1"), 2) << "the list item keeps its list";
 }
 
 TEST(RtfKept, UnreadableGroupsAreCounted) {

@@ -652,15 +652,16 @@ TEST(RtfWriter, NumberedParagraphsCarryTheirNumbers) {
         d.text(u"plain"_qs).para().text(u"again"_qs).para(n);
         const Document& doc = d.finish();
         const QByteArray body = bodyOf(rtfOf(doc));
+        // Each run of the numbering is written as a list of its own, too.
         EXPECT_TRUE(body.startsWith("\\pard{\\pntext " + c.numbers[0] + "\\tab}" + c.group +
-                                    "\\fi-360\\li720\\plain\\f0\\fs20 one\\par\r\n"))
+                                    "\\fi-360\\li720\\ls1\\plain\\f0\\fs20 one\\par\r\n"))
             << c.name << "\n"
             << body.constData();
         EXPECT_TRUE(body.contains("{\\pntext " + c.numbers[1] + "\\tab}two")) << c.name;
         EXPECT_TRUE(body.contains("{\\pntext " + c.numbers[2] + "\\tab}three")) << c.name;
         // A plain paragraph ends the list; the next list starts anew.
         EXPECT_TRUE(body.contains("{\\pntext " + c.numbers[0] + "\\tab}" + c.group +
-                                  "\\fi-360\\li720 again"))
+                                  "\\fi-360\\li720\\ls2 again"))
             << c.name;
         // A range that starts inside the list counts from the list's start.
         const QByteArray part = bodyOf(rtfOf(doc, CharPos(8), doc.end()));
@@ -680,7 +681,7 @@ TEST(RtfWriter, BulletsUseTheSymbolFont) {
         << rtf.constData();
     EXPECT_EQ(str(bodyOf(rtf)), str("\\pard{\\pntext\\f1 \\'b7\\tab}"
                                     "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
-                                    "\\plain\\f0\\fs20 x\\par\r\n"
+                                    "\\ls1\\plain\\f0\\fs20 x\\par\r\n"
                                     "{\\pntext\\f1 \\'b7\\tab}y\\par\r\n"
                                     "\\pard\\par\r\n"));
 }

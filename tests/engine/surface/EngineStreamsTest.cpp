@@ -309,3 +309,59 @@ TEST(EngineStreams, TablesGoOutAsLinesOfTabSeparatedCells) {
     e.EM_EXSETSEL({0, -1});
     EXPECT_EQ(e.SelectionAsText(), u"Before\nName\tfirst second\tin1 in2  \n\tb\tc\nAfter"_qs);
 }
+
+TEST(EngineStreams, TextOutStartsListItemsWithTheirLabels) {
+    const QByteArray sample =
+        "{\\rtf1\\ansi"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+        "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}"
+        "{\\levelnumbers\\'01\\'03;}}\\listid7}"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc30\\levelstartat1"
+        "{\\leveltext\\'02\\'00\\u12289 ?;}{\\levelnumbers\\'01;}}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
+        "\\pard\\ls1 apple\\par \\pard\\ls1\\ilvl1 green\\par \\pard\\ls1 pear\\par "
+        "\\pard\\ls2 stem\\par"
+        "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart1{\\pntxtb Part }{\\pntxta )}}kiwi\\par"
+        "\\pard\\ls1\\par\\pard plain}";
+    RichEditEngine e;
+    Source src{sample};
+    EDITSTREAM es = src.stream();
+    e.EM_STREAMIN(SF_RTF, es);
+    const auto textOut = [&](uint32_t format) {
+        Sink sink;
+        EDITSTREAM out = sink.stream();
+        e.EM_STREAMOUT(format, out);
+        return QString::fromUtf8(sink.data);
+    };
+    EXPECT_EQ(textOut(SF_TEXT), u"1.\tapple\r\n1.a)\tgreen\r\n2.\tpear\r\n甲、\tstem\r\n"
+                                u"Part A)\tkiwi\r\n3.\t\r\nplain"_qs)
+        << "an empty item has its label too";
+    EXPECT_EQ(e.WM_GETTEXT().left(6), u"apple\r"_qs) << "labels are no document text";
+
+    // The components still see the nearest simple numbering.
+    PARAFORMAT2 pf;
+    e.EM_EXSETSEL({13, 13}); // "pear"
+    e.EM_GETPARAFORMAT(pf);
+    EXPECT_EQ(pf.wNumbering, PFN_ARABIC);
+    EXPECT_EQ(pf.wNumberingStyle, PFNS_PERIOD);
+
+    // Numbering set by the editor makes the item a simply numbered paragraph, and undo brings
+    // its list back.
+    e.EM_EXSETSEL({0, 0});
+    PARAFORMAT2 bullet;
+    bullet.dwMask = PFM_NUMBERING;
+    bullet.wNumbering = PFN_BULLET;
+    ASSERT_TRUE(e.EM_SETPARAFORMAT(bullet));
+    EXPECT_TRUE(textOut(SF_TEXT).startsWith(u"\u2022\tapple\r\n1.a)\tgreen\r\n1.\tpear"_qs))
+        << textOut(SF_TEXT).toStdString();
+    e.WM_UNDO();
+    EXPECT_TRUE(textOut(SF_TEXT).startsWith(u"1.\tapple\r\n1.a)\tgreen\r\n2.\tpear"_qs));
+
+    // A selection from the start of an item takes its label; one from inside it does not.
+    e.EM_EXSETSEL({12, 16});
+    EXPECT_EQ(textOut(SF_TEXT | SFF_SELECTION), u"2.\tpear"_qs);
+    e.EM_EXSETSEL({13, 16});
+    EXPECT_EQ(textOut(SF_TEXT | SFF_SELECTION), u"ear"_qs);
+}

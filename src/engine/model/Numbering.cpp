@@ -1,6 +1,6 @@
-#include "engine/layout/Numbering.h"
+#include "engine/model/Numbering.h"
 
-namespace richedit::layout {
+namespace richedit::model {
 
 namespace {
 
@@ -31,13 +31,13 @@ QString roman(int32_t n, bool upper) {
     return upper ? s.toUpper() : s;
 }
 
-int32_t startOf(const model::ParaFormat& f) {
+int32_t startOf(const ParaFormat& f) {
     return f.numberingStart > 0 ? f.numberingStart : 1;
 }
 
 } // namespace
 
-QString numberText(const model::ParaFormat& format, int32_t number) {
+QString numberText(const ParaFormat& format, int32_t number) {
     if (format.numbering == 0)
         return {};
     if (format.numbering == PFN_BULLET)
@@ -78,14 +78,13 @@ QString numberText(const model::ParaFormat& format, int32_t number) {
 namespace {
 
 // A paragraph that continues a list item: it belongs to the list but shows no number.
-bool unnumbered(const model::ParaFormat& f) {
+bool unnumbered(const ParaFormat& f) {
     return (f.numberingStyle & 0x0F00) == PFNS_NONUMBER;
 }
 
 } // namespace
 
-bool NumberingCounter::continues(const model::ParaFormat& prev,
-                                 const model::ParaFormat& cur) const {
+bool NumberingCounter::continues(const ParaFormat& prev, const ParaFormat& cur) const {
     // A paragraph without a number joins the list it stands in, and the list goes on after it.
     return prev.numbering == cur.numbering &&
            ((prev.numberingStyle & 0x0F00) == (cur.numberingStyle & 0x0F00) || unnumbered(prev) ||
@@ -93,16 +92,16 @@ bool NumberingCounter::continues(const model::ParaFormat& prev,
            !(cur.numberingStyle & PFNS_NEWNUMBER);
 }
 
-int32_t NumberingCounter::numberOf(model::ParaIndex p) const {
+int32_t NumberingCounter::numberOf(ParaIndex p) const {
     const auto& formats = doc_.paraFormats();
-    const model::ParaFormat& cur = formats[doc_.paraFormatId(p)];
+    const ParaFormat& cur = formats[doc_.paraFormatId(p)];
     if (cur.numbering == 0)
         return 0;
     // A paragraph without a number has the number of the item it continues.
     const int32_t step = unnumbered(cur) ? 0 : 1;
     int32_t number = 0;
     if (lastPara_ >= 0 && lastPara_ == p.v - 1) {
-        const model::ParaFormat& prev = formats[doc_.paraFormatId(model::ParaIndex(lastPara_))];
+        const ParaFormat& prev = formats[doc_.paraFormatId(ParaIndex(lastPara_))];
         number = prev.numbering != 0 && continues(prev, cur) ? lastNumber_ + step
                                                              : startOf(cur) - 1 + step;
     } else {
@@ -110,19 +109,19 @@ int32_t NumberingCounter::numberOf(model::ParaIndex p) const {
         int32_t first = p.v;
         int32_t counted = step;
         while (first > 0) {
-            const model::ParaFormat& here = formats[doc_.paraFormatId(model::ParaIndex(first))];
-            const model::ParaFormat& prev = formats[doc_.paraFormatId(model::ParaIndex(first - 1))];
+            const ParaFormat& here = formats[doc_.paraFormatId(ParaIndex(first))];
+            const ParaFormat& prev = formats[doc_.paraFormatId(ParaIndex(first - 1))];
             if (prev.numbering == 0 || !continues(prev, here))
                 break;
             --first;
             if (!unnumbered(prev))
                 ++counted;
         }
-        number = startOf(formats[doc_.paraFormatId(model::ParaIndex(first))]) - 1 + counted;
+        number = startOf(formats[doc_.paraFormatId(ParaIndex(first))]) - 1 + counted;
     }
     lastPara_ = p.v;
     lastNumber_ = number;
     return number;
 }
 
-} // namespace richedit::layout
+} // namespace richedit::model
