@@ -56,6 +56,22 @@ struct Entry {
     bool malformed = false;
 };
 
+// References that do not show what the document holds, so that no reader could agree with
+// them; they are read (and must load) but not compared.
+const std::pair<const char*, const char*> kUnusableReferences[] = {
+    {"7e2caee2b3207785.rtf", "the peer's own page number for a PAGE field stored without result"},
+    {"60e2ecb57de4246a.rtf", "the peer drops the cells beyond the row's one defined cell"},
+    {"dcaa18e63a94d3b1.rtf",
+     "the peer drops the paragraphs' numbering because their \\ls names no list it has"},
+};
+
+bool usableReference(const QString& file) {
+    for (const auto& [name, reason] : kUnusableReferences)
+        if (file == QLatin1String(name))
+            return false;
+    return true;
+}
+
 } // namespace
 
 TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
@@ -80,7 +96,7 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
         model::Document doc;
         const rtf::ReadResult r = rtf::readRtf(src, doc);
         EXPECT_NE(r.status, rtf::ReadResult::SourceFailed) << e.file.toStdString();
-        if (e.malformed || e.reference != u"ok")
+        if (e.malformed || e.reference != u"ok" || !usableReference(e.file))
             continue;
         EXPECT_EQ(r.status, rtf::ReadResult::Ok) << e.file.toStdString();
         QString refName = e.file;
@@ -104,9 +120,12 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
               << " without list labels)\n";
     for (const QString& d : differing)
         std::cout << "[ differs ] " << d.toStdString() << "\n";
-    // The documents that differ do so in list numbers, computed fields and damaged bytes; a
-    // drop below nine in ten means the reader lost text it used to read.
-    EXPECT_GE(agreed * 10, compared * 9);
+    for (const auto& [name, reason] : kUnusableReferences)
+        std::cout << "[ not compared ] " << name << ": " << reason << "\n";
+    // The few documents that differ do so in text boxes of old drawing objects, undecodable
+    // bytes and broken surrogate pairs; a drop below 97 in 100 means the reader lost text it
+    // used to read.
+    EXPECT_GE(agreed * 100, compared * 97);
     RecordProperty("agreed", agreed);
     RecordProperty("compared", compared);
 }

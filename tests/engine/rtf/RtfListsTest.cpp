@@ -110,9 +110,9 @@ TEST(RtfLists, LabelsOfListsAsRead) {
          "\\pard{\\listtext\\pard\\plain 4.\\tab}\\ls9 a\\par"
          "\\pard{\\listtext\\f3 \\'b7\\tab}b\\par\\pard c\\par}",
          {u"4.\ta"_qs, u"\u2022\tb"_qs, u"c"_qs}},
-        {"a stored label is read in its own font, not in the text's",
+        {"a stored label is read in its own font, not in the text's (Symbol: b is beta)",
          "\\pard\\f3 {\\listtext 3.\\tab}b\\par}",
-         {u"3.\tb"_qs}},
+         {u"3.\t\u03b2"_qs}},
         {"a style named after the numbering keeps it",
          "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}\\s6 a\\par}",
          {u"a)\ta"_qs}},

@@ -38,6 +38,14 @@ const ParaFormat& paraOf(const Document& d, int p) {
     return d.paraFormats()[d.paraFormatId(ParaIndex(p))];
 }
 
+// Paragraph formats of two documents compare their lists by what the lists define.
+bool sameFormat(const ParaFormat& a, const ParaFormat& b) {
+    ParaFormat x = a, y = b;
+    const bool lists = x.list == y.list || (x.list && y.list && x.list->sameLevels(*y.list));
+    x.list = y.list = nullptr;
+    return lists && x == y;
+}
+
 int paraWith(const Document& d, const QString& text) {
     for (int p = 0; p < d.paragraphCount(); ++p)
         if (d.paragraph(ParaIndex(p)).text.startsWith(text))
@@ -194,7 +202,8 @@ TEST(RtfTables, DamagedTablesComeOutWholeAndWriteBackTheSame) {
             << c.name << "\n"
             << written.constData();
         for (int p = 0; p < d->paragraphCount(); ++p)
-            EXPECT_TRUE(paraOf(*again, p) == paraOf(*d, p)) << c.name << " paragraph " << p;
+            EXPECT_TRUE(sameFormat(paraOf(*again, p), paraOf(*d, p)))
+                << c.name << " paragraph " << p;
     }
 }
 
@@ -213,6 +222,6 @@ TEST(RtfTables, CellParagraphsKeepTheirListsAndAlignmentThroughWriteAndRead) {
     const auto again = read(written);
     ASSERT_EQ(again->paragraphCount(), d->paragraphCount());
     for (int p = 0; p < d->paragraphCount(); ++p)
-        EXPECT_TRUE(paraOf(*again, p) == paraOf(*d, p)) << "paragraph " << p << "\n"
-                                                        << written.constData();
+        EXPECT_TRUE(sameFormat(paraOf(*again, p), paraOf(*d, p))) << "paragraph " << p << "\n"
+                                                                  << written.constData();
 }
