@@ -9,6 +9,16 @@ using model::CharPos;
 using model::LineNumber;
 using model::ParaIndex;
 
+namespace {
+
+std::optional<model::ListFollow> listFollowOf(const model::ParaFormat& pf) {
+    if (!pf.list)
+        return std::nullopt;
+    return pf.list->level(pf.listLevel).follow;
+}
+
+} // namespace
+
 DocumentLayout::DocumentLayout(const model::Document& doc, TextMeasurer& measurer, Twips width)
     : doc_(doc), measurer_(measurer), width_(width), labels_(doc) {
     entries_.resize(size_t(doc.paragraphCount()));
@@ -51,7 +61,8 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
         layoutTable(p.v);
         return *entries_[size_t(p.v)].layout;
     }
-    ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth};
+    ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth,
+                           listFollowOf(pf)};
     const bool hadLayout = e.layout != nullptr;
     e.layout = std::make_unique<ParagraphLayout>(ParagraphLayout::build(source, width_, measurer_));
     e.label = std::move(label);
@@ -97,7 +108,8 @@ void DocumentLayout::layoutTable(int32_t p) const {
         const model::Paragraph& para = doc_.paragraph(ParaIndex(q));
         const model::ParaFormat& pf = doc_.paraFormats()[para.format];
         QString label = labels_.labelOf(ParaIndex(q));
-        ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth};
+        ParagraphSource source{&para, &doc_.charFormats(), &pf, label,
+                               doc_.kept().defaultTabWidth, listFollowOf(pf)};
         e.layout = std::make_unique<ParagraphLayout>(
             ParagraphLayout::build(source, width.v < 0 ? width_ : width, measurer_));
         e.label = std::move(label);

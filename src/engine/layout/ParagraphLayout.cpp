@@ -290,8 +290,24 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         numberGap = e.lineGap;
         out.numberText_ = source.numberText;
         out.numberX_ = Twips(pf.startIndent);
+        const qreal labelEnd = pf.startIndent + numberWidth;
         firstIndent =
             pf.startIndent + std::max({qreal(pf.offset), qreal(pf.numberingTab), numberWidth});
+        if (source.listFollow == model::ListFollow::Tab) {
+            // To the hanging indent when the label leaves room before it, else to the next
+            // default stop after the label, as a tab would.
+            const qreal hanging = qreal(pf.startIndent) + pf.offset;
+            const qreal step = source.defaultTabWidth > 0 ? source.defaultTabWidth : 720;
+            firstIndent = hanging > labelEnd + 0.5
+                              ? hanging
+                              : (std::floor((labelEnd + 0.5) / step) + 1) * step;
+        } else if (source.listFollow == model::ListFollow::Space) {
+            std::vector<qreal> space;
+            measurer.advances(nf, u" ", space);
+            firstIndent = labelEnd + (space.empty() ? 0 : space.front());
+        } else if (source.listFollow == model::ListFollow::Nothing) {
+            firstIndent = labelEnd;
+        }
     } else if (pf.numbering != 0 && (pf.numberingStyle & 0x0F00) == PFNS_NONUMBER) {
         // A list paragraph without a number of its own starts where an item's text would.
         firstIndent = pf.startIndent + std::max(pf.offset, int32_t(pf.numberingTab));

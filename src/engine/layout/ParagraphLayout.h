@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace richedit::layout {
@@ -51,6 +52,10 @@ struct ParagraphSource {
     const model::ParaFormat* format = nullptr;
     QString numberText;            // shown in the hanging indent of the first line; empty for none
     int32_t defaultTabWidth = 720; // twips between the stops that follow the paragraph's own
+    // For an item of a document's list, what follows its label: a tab goes to the hanging
+    // indent, or to the next default stop when the label reaches past it. Without a list the
+    // label sits in the hanging indent and a longer one pushes the text.
+    std::optional<model::ListFollow> listFollow = std::nullopt;
 };
 
 // A paragraph broken into lines at a width, everything in twips: positions of every character,

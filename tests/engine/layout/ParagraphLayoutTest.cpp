@@ -103,7 +103,7 @@ TEST(ParagraphLayout, TabsLandOnTheirStops) {
 TEST(ParagraphLayout, DefaultStopsFollowTheDocumentsTabWidth) {
     FixedMeasurer m;
     const TestParagraph p(u"a\tb\tc"_qs);
-    ParagraphSource source{&p.paragraph, &p.formats, &p.format, {}, 567};
+    ParagraphSource source{&p.paragraph, &p.formats, &p.format, {}, 567, std::nullopt};
     const ParagraphLayout l = ParagraphLayout::build(source, Twips(9000), m);
     EXPECT_EQ(l.xOfOffset(2).v, 567);
     EXPECT_EQ(l.xOfOffset(4).v, 567 * 2);
@@ -320,6 +320,33 @@ TEST(ParagraphLayout, NumberSitsInTheHangingIndent) {
         EXPECT_EQ(l.numberX().v, c.startIndent);
         EXPECT_EQ(l.line(0).left.v, c.textLeft);
         EXPECT_EQ(l.line(1).left.v, c.startIndent + c.offset);
+    }
+}
+
+// An item of a document's list: after its label a tab goes to the hanging indent, or to the
+// next default stop when the label reaches past it (the text never touches the label); a
+// space or nothing follow it where the list says so.
+TEST(ParagraphLayout, ListItemsTextFollowsTheLabelAsTheListSays) {
+    struct Case {
+        const char* name;
+        model::ListFollow follow;
+        const char16_t* label;
+        int32_t defaultTab;
+        int32_t textLeft;
+    } cases[] = {
+        {"tab to the hanging indent", model::ListFollow::Tab, u"1.", 720, 360},
+        {"tab past a long label", model::ListFollow::Tab, u"1.a)", 720, 720},
+        {"the document's default stops", model::ListFollow::Tab, u"1.a)", 567, 567},
+        {"a space", model::ListFollow::Space, u"1.", 720, 300},
+        {"nothing", model::ListFollow::Nothing, u"1.", 720, 200},
+    };
+    FixedMeasurer m;
+    for (const Case& c : cases) {
+        const TestParagraph p(u"aaaa bbbb"_qs, withAlignment(PFA_LEFT, 0, 360));
+        ParagraphSource source{&p.paragraph, &p.formats, &p.format, QString::fromUtf16(c.label),
+                               c.defaultTab, c.follow};
+        const ParagraphLayout l = ParagraphLayout::build(source, Twips(9000), m);
+        EXPECT_EQ(l.line(0).left.v, c.textLeft) << c.name;
     }
 }
 
