@@ -1,6 +1,7 @@
 #include "engine/layout/DocumentLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
 namespace richedit::layout {
@@ -10,6 +11,36 @@ using model::LineNumber;
 using model::ParaIndex;
 
 namespace {
+
+// What the layout needs of a paragraph's kept words: whether it asks for contextual spacing
+// (\contextualspace) and its style (\sN, 0 when it names none).
+struct KeptParagraphWords {
+    bool contextual = false;
+    int style = 0;
+};
+
+KeptParagraphWords keptParagraphWords(const QByteArray& rtf) {
+    KeptParagraphWords out;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] != '\\')
+            continue;
+        qsizetype j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        const QByteArrayView word(rtf.constData() + i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < rtf.size() && rtf[k] == '-')
+            ++k;
+        while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+            ++k;
+        if (word == "contextualspace")
+            out.contextual = !(k > j && rtf.mid(j, k - j) == "0");
+        else if (word == "s" && k > j)
+            out.style = rtf.mid(j, k - j).toInt();
+        i = k - 1;
+    }
+    return out;
+}
 
 std::optional<model::ListFollow> listFollowOf(const model::ParaFormat& pf) {
     if (!pf.list)
@@ -49,11 +80,31 @@ void DocumentLayout::sync() const {
     labels_.reset();
 }
 
+// Bit 0: the space before is left out; bit 1: the space after (contextual spacing between
+// paragraphs of one style).
+uint8_t DocumentLayout::spacingContext(int32_t p) const {
+    const auto formatOf = [&](int32_t q) -> const model::ParaFormat& {
+        return doc_.paraFormats()[doc_.paraFormatId(ParaIndex(q))];
+    };
+    const model::ParaFormat& pf = formatOf(p);
+    if (pf.kept.empty() || pf.tableLevel > 0)
+        return 0;
+    const KeptParagraphWords own = keptParagraphWords(pf.kept.rtf);
+    if (!own.contextual)
+        return 0;
+    const auto sameStyle = [&](int32_t q) {
+        return q >= 0 && q < doc_.paragraphCount() && formatOf(q).tableLevel == 0 &&
+               keptParagraphWords(formatOf(q).kept.rtf).style == own.style;
+    };
+    return uint8_t((sameStyle(p - 1) ? 1 : 0) | (sameStyle(p + 1) ? 2 : 0));
+}
+
 const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
     sync();
     Entry& e = entries_[size_t(p.v)];
     QString label = labels_.labelOf(p);
-    if (e.layout && e.label == label)
+    const uint8_t context = spacingContext(p.v);
+    if (e.layout && e.label == label && e.context == context)
         return *e.layout;
     const model::Paragraph& para = doc_.paragraph(p);
     const model::ParaFormat& pf = doc_.paraFormats()[para.format];
@@ -61,13 +112,20 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
         layoutTable(p.v);
         return *entries_[size_t(p.v)].layout;
     }
-    ParagraphSource source{&para, &doc_.charFormats(), &pf, label, doc_.kept().defaultTabWidth,
-                           listFollowOf(pf)};
+    ParagraphSource source{&para,
+                           &doc_.charFormats(),
+                           &pf,
+                           label,
+                           doc_.kept().defaultTabWidth,
+                           listFollowOf(pf),
+                           (context & 1) != 0,
+                           (context & 2) != 0};
     const bool hadLayout = e.layout != nullptr;
     e.layout = std::make_unique<ParagraphLayout>(ParagraphLayout::build(source, width_, measurer_));
     e.label = std::move(label);
+    e.context = context;
     if (hadLayout)
-        valid_ = std::min(valid_, p.v); // its label changed: heights after it may too
+        valid_ = std::min(valid_, p.v); // its label or spacing changed: heights after it may too
     if (hook_)
         hook_(p);
     return *e.layout;
@@ -108,8 +166,8 @@ void DocumentLayout::layoutTable(int32_t p) const {
         const model::Paragraph& para = doc_.paragraph(ParaIndex(q));
         const model::ParaFormat& pf = doc_.paraFormats()[para.format];
         QString label = labels_.labelOf(ParaIndex(q));
-        ParagraphSource source{&para, &doc_.charFormats(), &pf, label,
-                               doc_.kept().defaultTabWidth, listFollowOf(pf)};
+        ParagraphSource source{&para, &doc_.charFormats(),         &pf,
+                               label, doc_.kept().defaultTabWidth, listFollowOf(pf)};
         e.layout = std::make_unique<ParagraphLayout>(
             ParagraphLayout::build(source, width.v < 0 ? width_ : width, measurer_));
         e.label = std::move(label);
@@ -342,7 +400,8 @@ void DocumentLayout::invalidate(int32_t from, int32_t count) {
     dropPending();
     for (int32_t i = from; i < from + count && i < int32_t(entries_.size()); ++i)
         entries_[size_t(i)].layout.reset();
-    valid_ = std::min({valid_, from, dropTables(from, from + count)});
+    // The paragraph before may lose or regain its space after (contextual spacing).
+    valid_ = std::min({valid_, std::max(0, from - 1), dropTables(from, from + count)});
     labels_.reset();
 }
 
@@ -374,7 +433,7 @@ void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
     std::vector<Entry> fresh(static_cast<size_t>(spanNow));
     entries_.insert(entries_.begin() + first, std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
-    valid_ = std::min(valid_, dropTables(first, first + spanNow));
+    valid_ = std::min({valid_, std::max(0, first - 1), dropTables(first, first + spanNow)});
     labels_.reset();
 }
 

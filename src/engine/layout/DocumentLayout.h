@@ -60,10 +60,12 @@ private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
         QString label;                            // the label it was laid out with
+        uint8_t context = 0;                      // and its spacing context
         std::shared_ptr<const TableLayout> table; // the outer row it stands in
     };
 
     void invalidate(int32_t from, int32_t count);
+    uint8_t spacingContext(int32_t p) const;
     void layoutTable(int32_t p) const;
     // The height a paragraph adds to the flow: a table row's paragraphs add the row's height
     // once, with its last paragraph.

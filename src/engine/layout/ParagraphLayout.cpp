@@ -319,7 +319,7 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
     std::vector<LeaderAt> lineLeaders;
     std::vector<qreal> xs(size_t(n) + 1, 0.0);
     out.x_.resize(size_t(n), 0);
-    qreal top = pf.spaceBefore;
+    qreal top = source.noSpaceBefore ? 0 : pf.spaceBefore;
     int32_t s = 0;
     while (s < n) {
         const bool first = s == 0;
@@ -453,7 +453,7 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         top += height;
         s = end;
     }
-    out.height_ = Twips(roundTw(top + pf.spaceAfter));
+    out.height_ = Twips(roundTw(top + (source.noSpaceAfter ? 0 : pf.spaceAfter)));
     return out;
 }
 

@@ -56,6 +56,10 @@ struct ParagraphSource {
     // indent, or to the next default stop when the label reaches past it. Without a list the
     // label sits in the hanging indent and a longer one pushes the text.
     std::optional<model::ListFollow> listFollow = std::nullopt;
+    // Contextual spacing: the space before or after is left out next to a paragraph of the same
+    // style.
+    bool noSpaceBefore = false;
+    bool noSpaceAfter = false;
 };
 
 // A paragraph broken into lines at a width, everything in twips: positions of every character,

@@ -234,3 +234,26 @@ TEST(DocumentLayout, TypingKeepsTheSumsAfterTheParagraphRight) {
             ASSERT_EQ(f.layout->paragraphTop(q), fresh.paragraphTop(q)) << "step " << step;
     }
 }
+
+// Contextual spacing: between paragraphs of one style that ask for it the space before and
+// after is left out; a neighbour changing its style brings it back (or takes it away).
+TEST(DocumentLayout, ContextualSpacingLeavesOutSpaceBetweenParagraphsOfOneStyle) {
+    model::ParaFormat item;
+    item.spaceBefore = 200;
+    item.spaceAfter = 300;
+    item.kept.rtf = "\\s3\\contextualspace";
+    model::ParaFormat other = item;
+    other.kept.rtf = "\\s4\\contextualspace";
+    Fixture f({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}, {item, item, item, other});
+    const int32_t h = f.layout->paragraphLayout(ParaIndex(1)).line(0).height.v;
+    const auto gap = [&](int p) {
+        return f.layout->paragraphTop(ParaIndex(p + 1)).v - f.layout->paragraphTop(ParaIndex(p)).v;
+    };
+    EXPECT_EQ(gap(0), h + 200) << "the first keeps its space before, not after";
+    EXPECT_EQ(gap(1), h) << "between two of the style: none";
+    EXPECT_EQ(gap(2), h + 300) << "before another style: the space after";
+    EXPECT_EQ(f.layout->totalHeight().v - f.layout->paragraphTop(ParaIndex(3)).v, h + 500);
+
+    f.doc.setParaFormatId(ParaIndex(3), f.doc.paraFormats().intern(item));
+    EXPECT_EQ(gap(2), h) << "the paragraph before follows its neighbour's new style";
+}
