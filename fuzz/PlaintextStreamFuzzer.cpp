@@ -116,7 +116,8 @@ QString asDocumentText(const QString& text) {
 }
 
 // The document text as the plain-text writer puts it: marks become CR LF, objects a space.
-QString asWrittenText(const QString& text) {
+// The text as the length request counts it: paragraph marks as CR LF, an object as one byte.
+QString asCountedText(const QString& text) {
     QString out;
     for (QChar c : text) {
         if (c == QChar(model::kParagraphMark))
@@ -124,6 +125,18 @@ QString asWrittenText(const QString& text) {
         else if (c == QChar(model::kObjectChar))
             out.append(u' ');
         else
+            out.append(c);
+    }
+    return out;
+}
+
+QString asWrittenText(const QString& text) {
+    QString out;
+    // Soft line breaks end lines as paragraph marks do; objects have no text.
+    for (QChar c : text) {
+        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
+            out.append(u"\r\n");
+        else if (c != QChar(model::kObjectChar))
             out.append(c);
     }
     return out;
@@ -172,7 +185,7 @@ void checkConsistent(const RichEditEngine& engine) {
     if (survivesUtf8(text)) {
         const int32_t bytes =
             engine.EM_GETTEXTLENGTHEX({GTL_NUMBYTES | GTL_USECRLF, kUtf8CodePage});
-        FUZZ_CHECK(bytes == asWrittenText(text).toUtf8().size());
+        FUZZ_CHECK(bytes == asCountedText(text).toUtf8().size());
     }
 }
 
@@ -347,10 +360,13 @@ void checkWrittenText(RichEditEngine& engine, BlockSizes blocks) {
     if (!survivesUtf8(text))
         return;
     FUZZ_CHECK(utf8 == (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + written.toUtf8());
-    // What was written reads back as the same text.
+    // What was written reads back as the same text, its soft line breaks as paragraph marks.
     RichEditEngine again;
     streamIn(again, SF_TEXT, utf8, blocks);
-    FUZZ_CHECK(again.WM_GETTEXT() == text);
+    QString expected = text;
+    expected.replace(QChar(model::kLineBreak), QChar(model::kParagraphMark));
+    expected.remove(QChar(model::kObjectChar));
+    FUZZ_CHECK(again.WM_GETTEXT() == expected);
 }
 
 } // namespace
