@@ -188,21 +188,16 @@ bool TTovraCustomRichEdit::PasteSpecialDialog() {
     }
     switch (request.nSelectedIndex) {
     case 0: {
-        const int32_t at = std::min(SelStart(), SelStart() + SelLength());
-        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType())))
+        // Shown as an icon: the object is made so before it goes in, one paste to undo.
+        richedit::RichEditEngine::ObjectTransform asIcon;
+        if (request.dwFlags & PSF_CHECKDISPLAYASICON)
+            asIcon =
+                [](const richedit::model::EmbeddedObject& object) -> richedit::model::ObjectRef {
+                const auto* ole = dynamic_cast<const richedit::model::OleObjectData*>(&object);
+                return ole ? richedit::objects::withPackageAspect(*ole, true) : nullptr;
+            };
+        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType()), richedit::UID_PASTE, asIcon))
             return false;
-        if (request.dwFlags & PSF_CHECKDISPLAYASICON) {
-            richedit::objects::REOBJECT object;
-            object.cp = at;
-            if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, object,
-                                        richedit::REO_GETOBJ_POLEOBJ) == richedit::S_OK) {
-                if (const auto* ole =
-                        dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get())) {
-                    if (auto icon = richedit::objects::withPackageAspect(*ole, true))
-                        e.ReplaceObject(at, std::move(icon));
-                }
-            }
-        }
         break;
     }
     case 2:
