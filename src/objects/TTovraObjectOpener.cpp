@@ -3,10 +3,14 @@
 #include "editor/TTovraCustomRichEdit.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/OleData.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/DesktopApplications.h"
 #include "framework/MessageBoxes.h"
 #include "framework/ShellOpener.h"
+#include "framework/TovraException.h"
+#include "framework/dialogs/TOpenWithDlg.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +103,8 @@ bool TTovraObjectOpener::IsRunnable(const objects::PackageContents& contents) {
 
 bool TTovraObjectOpener::DoVerb(int32_t verb) {
     objects::RichEditOle* ole = FEditor->RichEditOle();
-    if (!ole || verb != objects::kVerbOpen)
+    if (!ole || (verb != objects::kVerbOpen && verb != objects::kVerbOpenWith &&
+                 verb != objects::kVerbEdit))
         return false;
     objects::REOBJECT record;
     if (ole->GetObject(REO_IOB_SELECTION, record, REO_GETOBJ_POLEOBJ) != S_OK)
@@ -109,6 +114,21 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
         package ? objects::packageContents(*package) : std::nullopt;
     if (!contents || !FFolder.isValid())
         return false;
+    const QMimeType type = objects::packageMimeType(*contents);
+
+    // Who opens it: the desktop's default, one the person chooses, or the picture editor.
+    std::optional<TDesktopApplication> application;
+    if (verb == objects::kVerbOpenWith) {
+        application = ChooseApplication(contents->label, type.comment(), type.name(), FEditor);
+        if (!application)
+            return true; // cancelled: nothing to do, and nothing went wrong
+    } else if (verb == objects::kVerbEdit) {
+        if (!type.name().startsWith(u"image/"))
+            return false;
+        // Without a picture editor the desktop's application for pictures takes it.
+        application = DesktopApplications::ImageEditorFor(type.name());
+    }
+
     if (IsRunnable(*contents) &&
         MessageDlg(tr("\"%1\" is a program or a script, which could do anything to your "
                       "computer. Open it anyway?")
@@ -116,27 +136,45 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
                    mtWarning, mbYesNo, FEditor) != mrYes)
         return true; // refused: nothing to do, and nothing went wrong
 
-    // Each opening gets a folder of its own, so that two files of one name do not meet.
-    const QString folder = FFolder.filePath(QString::number(++FCount));
-    if (!QDir().mkpath(folder))
+    const QString path = WriteCopy(*contents);
+    if (path.isEmpty())
         return false;
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString path = folder + u'/' + safeName(contents->label);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents->data) != contents->data.size() ||
-        !file.commit())
-        return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     FOpened[path] = {record.poleobj, *contents};
     FWatcher.addPath(path);
-    FWatcher.addPath(folder);
-    if (!ShellOpener::OpenDocument(path)) {
+    FWatcher.addPath(QFileInfo(path).absolutePath());
+    QString error;
+    const bool started = application ? DesktopApplications::Launch(*application, path, &error)
+                                     : ShellOpener::OpenDocument(path);
+    if (!started) {
         FOpened.erase(path);
         FWatcher.removePath(path);
+        FWatcher.removePath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        if (!error.isEmpty())
+            throw EOleError(error, objects::E_FAIL);
         return false;
     }
     return true;
+}
+
+QString TTovraObjectOpener::WriteCopy(const objects::PackageContents& contents) {
+    // Each opening gets a folder of its own, so that two files of one name do not meet.
+    const QString folder = FFolder.filePath(QString::number(++FCount));
+    if (!QDir().mkpath(folder))
+        throw EOleError(tr("Cannot make a temporary folder for \"%1\" in %2.")
+                            .arg(contents.label, QDir::toNativeSeparators(FFolder.path())),
+                        objects::E_FAIL);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = folder + u'/' + safeName(contents.label);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents.data) != contents.data.size() ||
+        !file.commit())
+        throw EOleError(tr("Cannot write a temporary copy of \"%1\": %2")
+                            .arg(contents.label, file.errorString()),
+                        objects::E_FAIL);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
 }
 
 void TTovraObjectOpener::CheckFiles() {

@@ -68,8 +68,8 @@ TEST_F(ContextMenuTest, TheBuiltInMenuAndTheSelectedObjectsEntries) {
         QStringList verbs; // empty: no verb submenu
     };
     const Case cases[] = {
-        {1, u"PDF document"_qs, {u"&Open"_qs}},
-        {2, u"PNG image"_qs, {u"&Open"_qs}},
+        {1, u"PDF document"_qs, {u"&Open"_qs, u"Open &With..."_qs}},
+        {2, u"PNG image"_qs, {u"&Open"_qs, u"Open &With..."_qs, u"&Edit"_qs}},
         {3, u"Picture"_qs, {}},
     };
     for (const Case& c : cases) {
@@ -113,7 +113,8 @@ TEST_F(ContextMenuTest, TheApplicationsMenuAndNoDefaultMenu) {
     w.edit->SetSelRange(1, 1);
     QMenu* verbs = w.edit->GetPopupMenu();
     ASSERT_NE(verbs, nullptr);
-    EXPECT_EQ(texts(verbs), (QStringList{u"PDF document Properties"_qs, u"&Open"_qs}))
+    EXPECT_EQ(texts(verbs),
+              (QStringList{u"PDF document Properties"_qs, u"&Open"_qs, u"Open &With..."_qs}))
         << "the properties entry above the verbs";
     w.edit->SetSelRange(3, 1);
     EXPECT_EQ(w.edit->GetPopupMenu(), nullptr) << "a static picture has no verbs";

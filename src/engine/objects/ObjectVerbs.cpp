@@ -28,8 +28,10 @@ std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
     const std::optional<PackageContents> contents = packageContents(*ole);
     if (!contents)
         return {};
-    // Opening with another application and the picture editor's Edit are still to come.
-    std::vector<OLEVERB> verbs{{kVerbOpen, QStringLiteral("&Open")}};
+    std::vector<OLEVERB> verbs{{kVerbOpen, QStringLiteral("&Open")},
+                               {kVerbOpenWith, QStringLiteral("Open &With...")}};
+    if (packageMimeType(*contents).name().startsWith(u"image/"))
+        verbs.push_back({kVerbEdit, QStringLiteral("&Edit")});
     return verbs;
 }
 
