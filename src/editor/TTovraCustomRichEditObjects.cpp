@@ -5,6 +5,7 @@
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/NewDocumentKinds.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
 #include "framework/dialogs/TObjectPropertiesDlg.h"
@@ -42,6 +43,32 @@ void TTovraCustomRichEdit::InsertGraphic(const QByteArray* aGraphic) {
     InsertBitmap(&bitmap);
 }
 
+namespace {
+
+// Puts an embedded file in place of the selection as one undoable edit and selects it.
+bool insertPackage(TTovraCustomRichEdit& edit, const richedit::objects::PackageContents& contents,
+                   bool asIcon) {
+    const auto object = richedit::objects::makePackage(contents, asIcon);
+    richedit::RichEditEngine& e = *edit.Engine();
+    if (!asIcon)
+        richedit::objects::fitObjectToWidth(*object, e.WrapWidthTwips());
+    richedit::CHARRANGE sel;
+    e.EM_EXGETSEL(sel);
+    richedit::objects::REOBJECT record;
+    record.cp = richedit::REO_CP_SELECTION;
+    record.poleobj = object;
+    record.dvaspect = asIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
+    record.dwFlags = richedit::REO_RESIZABLE;
+    if (edit.RichEditOle()->InsertObject(record) != richedit::S_OK)
+        return false;
+    const int32_t at = std::min(sel.cpMin, sel.cpMax);
+    e.EM_EXSETSEL({at, at + 1});
+    e.EM_SCROLLCARET();
+    return true;
+}
+
+} // namespace
+
 bool TTovraCustomRichEdit::InsertObjectDialog() {
     if (ReadOnly() || !FRichEditOle || !HandleAllocated())
         return false;
@@ -51,7 +78,36 @@ bool TTovraCustomRichEdit::InsertObjectDialog() {
                       IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST | IOF_DISABLELINK;
     if (OleUIInsertObject(request, DialogParentHandle()) != OLEUI_OK)
         return false;
-    InsertObjectFromFile(request.szFile, request.dwFlags & IOF_CHECKDISPLAYASICON);
+    const bool asIcon = request.dwFlags & IOF_CHECKDISPLAYASICON;
+    if (request.dwFlags & IOF_SELECTCREATENEW)
+        return InsertNewObject(request.lpszNewType, asIcon);
+    InsertObjectFromFile(request.szFile, asIcon);
+    return true;
+}
+
+bool TTovraCustomRichEdit::InsertNewObject(const QString& MimeType, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    const QByteArray data = NewDocumentKinds::EmptyDocument(MimeType);
+    if (data.isNull())
+        throw EOleError(
+            QStringLiteral("No empty document of the kind %1 can be made.").arg(MimeType),
+            richedit::objects::E_FAIL);
+    QString name = MimeType;
+    QString suffix;
+    for (const TNewDocumentKind& kind : NewDocumentKinds::All())
+        if (kind.MimeType == MimeType) {
+            name = kind.Name;
+            suffix = kind.Suffix;
+        }
+    richedit::objects::PackageContents contents;
+    contents.label = QStringLiteral("New %1.%2").arg(name, suffix);
+    contents.label.replace(u'/', u'-');
+    contents.data = data;
+    if (!insertPackage(*this, contents, AsIcon))
+        return false;
+    // Opened at once in the desktop's application, whose saves come back into the document.
+    VerbClick(richedit::objects::kVerbOpen);
     return true;
 }
 
@@ -71,23 +127,7 @@ bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool As
         throw EOleError(QStringLiteral("Cannot read the file %1: %2")
                             .arg(QDir::toNativeSeparators(FileName), file.errorString()),
                         richedit::objects::E_FAIL);
-    const auto object = richedit::objects::makePackage(contents, AsIcon);
-    if (!AsIcon)
-        richedit::objects::fitObjectToWidth(*object, Engine()->WrapWidthTwips());
-    richedit::RichEditEngine& e = *Engine();
-    richedit::CHARRANGE sel;
-    e.EM_EXGETSEL(sel);
-    richedit::objects::REOBJECT record;
-    record.cp = richedit::REO_CP_SELECTION;
-    record.poleobj = object;
-    record.dvaspect = AsIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
-    record.dwFlags = richedit::REO_RESIZABLE;
-    if (FRichEditOle->InsertObject(record) != richedit::S_OK)
-        return false;
-    const int32_t at = std::min(sel.cpMin, sel.cpMax);
-    e.EM_EXSETSEL({at, at + 1});
-    e.EM_SCROLLCARET();
-    return true;
+    return insertPackage(*this, contents, AsIcon);
 }
 
 bool TTovraCustomRichEdit::ObjectPropertiesDialog() {

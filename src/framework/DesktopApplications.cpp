@@ -219,6 +219,11 @@ std::vector<TDesktopApplication> DesktopApplications::ForMimeType(const QString&
     for (const QString& file : mimeappsFiles())
         if (QFileInfo::exists(file))
             lists.push_back(readGroups(file));
+    std::vector<Groups> caches;
+    for (const QString& dir : dataDirs())
+        if (const QString cache = dir + u"/applications/mimeinfo.cache"_qs;
+            QFileInfo::exists(cache))
+            caches.push_back(readGroups(cache));
 
     std::vector<TDesktopApplication> result;
     QSet<QString> taken;
@@ -261,6 +266,11 @@ std::vector<TDesktopApplication> DesktopApplications::ForMimeType(const QString&
         }
         for (const Groups& groups : lists)
             for (const QString& id : idsIn(groups, u"Added Associations"_qs, type))
+                take(id);
+        // The order the desktop's caches give (what xdg-open and the file managers fall back
+        // to), then the entries no cache lists yet.
+        for (const Groups& cache : caches)
+            for (const QString& id : idsIn(cache, u"MIME Cache"_qs, type))
                 take(id);
         std::vector<const TDesktopApplication*> declaring;
         for (const auto& [id, application] : entries)

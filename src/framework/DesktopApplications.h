@@ -26,8 +26,9 @@ struct TDesktopApplication {
 class DesktopApplications {
 public:
     // The applications for a MIME type: the default first, then the added associations, then
-    // every entry that declares the type, then those for the kinds it is a special case of
-    // (text/plain for a C source); removed associations and hidden entries left out.
+    // those the data folders' mimeinfo.cache lists in its order, then any other entry that
+    // declares the type, by name; then the same for the kinds it is a special case of
+    // (text/plain for a C source). Removed associations and hidden entries are left out.
     static std::vector<TDesktopApplication> ForMimeType(const QString& mimeType);
     // The default application for a MIME type, or none.
     static std::optional<TDesktopApplication> DefaultFor(const QString& mimeType);

@@ -1,7 +1,9 @@
 #include "framework/DesktopApplications.h"
+#include "framework/NewDocumentKinds.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -137,4 +139,38 @@ TEST_F(DesktopApplicationsTest, ReadsEscapesAndTheLanguageOfTheName) {
               QLocale::system().name().startsWith(u"de"_qs) ? u"Deutsch"_qs : u"Plain"_qs);
     const QStringList args = DesktopApplications::CommandLine(*entry, u"/f"_qs);
     EXPECT_EQ(args.mid(1), (QStringList{u"-c"_qs, u"printf \"%s\" x"_qs, u"tail"_qs, u"/f"_qs}));
+}
+
+TEST_F(DesktopApplicationsTest, EmptyDocumentsAreOfTheirKind) {
+    const QMimeDatabase db;
+    for (const TNewDocumentKind& kind : NewDocumentKinds::All()) {
+        const QByteArray bytes = NewDocumentKinds::EmptyDocument(kind.MimeType);
+        EXPECT_FALSE(bytes.isNull()) << kind.MimeType.toStdString();
+        EXPECT_FALSE(kind.Name.isEmpty());
+        if (kind.MimeType.startsWith(u"text/"_qs)) {
+            EXPECT_TRUE(bytes.isEmpty()) << kind.MimeType.toStdString();
+            continue;
+        }
+        // The shared MIME database knows the kind from the bytes alone (for OpenDocument: the
+        // uncompressed mimetype entry first in the package).
+        EXPECT_EQ(db.mimeTypeForData(bytes).name(), kind.MimeType);
+        if (kind.Suffix.startsWith(u"od"_qs)) {
+            EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+            EXPECT_TRUE(bytes.contains("content.xml") && bytes.contains("META-INF/manifest.xml"));
+            const qsizetype end = bytes.lastIndexOf("PK\x05\x06");
+            ASSERT_GE(end, 0);
+            EXPECT_EQ(bytes.size() - end, 22) << "the package ends with its directory's end";
+        }
+    }
+    EXPECT_TRUE(NewDocumentKinds::EmptyDocument(u"application/x-quillex-none"_qs).isNull());
+
+    // Offered for Create New: only kinds the desktop opens.
+    write(home.filePath(u"data/applications/quillex-test-sheets.desktop"_qs),
+          "[Desktop Entry]\nType=Application\nName=Sheets\nExec=sh %f\nMimeType=text/csv;\n");
+    QStringList creatable;
+    for (const TNewDocumentKind& kind : NewDocumentKinds::Creatable())
+        creatable << kind.MimeType;
+    EXPECT_TRUE(creatable.contains(u"text/csv"_qs));
+    for (const QString& type : creatable)
+        EXPECT_TRUE(DesktopApplications::DefaultFor(type).has_value()) << type.toStdString();
 }

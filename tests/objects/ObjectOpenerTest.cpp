@@ -7,6 +7,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/ShellOpener.h"
 #include "framework/TovraException.h"
+#include "framework/dialogs/TInsertObjectDlg.h"
 #include "framework/dialogs/TOpenWithDlg.h"
 #include "objects/TTovraObjectOpener.h"
 
@@ -15,7 +16,10 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,4 +329,49 @@ TEST_F(ObjectOpenerTest, EditOpensAPictureInThePictureEditor) {
     EXPECT_FALSE(objects::packageShowsIcon(*edited)) << "still shown as the picture it now is";
     ASSERT_NE(edited->result, nullptr);
     EXPECT_EQ(edited->result->width, 30);
+}
+
+TEST_F(ObjectOpenerTest, CreateNewEmbedsAnEmptyDocumentAndOpensIt) {
+    PrivateDesktop desktop;
+    desktop.application(u"quillex-test-sheets"_qs, u"Quillex Test Sheets"_qs, "text/csv;", "",
+                        "exit 0");
+    QString csv = QMimeDatabase().mimeTypeForName(u"text/csv"_qs).comment();
+    csv[0] = csv[0].toUpper();
+    QString opened;
+    ScopedShellOpenHook hook([&](const QString& target) {
+        opened = QUrl(target).toLocalFile();
+        return true;
+    });
+    w.edit->SetSelRange(0, 0);
+    const bool inserted = w.withDialog<TInsertObjectDlg>(
+        [&] { return w.edit->InsertObjectDialog(); },
+        [&](TInsertObjectDlg& d) {
+            auto* createNew = d.findChild<QRadioButton*>(u"rbCreateNew"_qs);
+            ASSERT_TRUE(createNew->isEnabled()) << "the desktop opens some kind";
+            createNew->setChecked(true);
+            auto* types = d.findChild<QListWidget*>(u"lbObjectType"_qs);
+            EXPECT_TRUE(types->isVisible());
+            const auto items = types->findItems(csv, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << "the kind the stand-in opens";
+            types->setCurrentItem(items.first());
+            EXPECT_TRUE(d.findChild<QPushButton*>(u"btnOk"_qs)->isEnabled());
+            d.accept();
+        });
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(w.edit->Text(), u"\uFFFCa\uFFFCb"_qs);
+    const auto object = objectAt(w.edit, 0);
+    ASSERT_NE(object, nullptr);
+    const auto contents = objects::packageContents(*object);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->label, u"New "_qs + csv + u".csv"_qs);
+    EXPECT_TRUE(contents->data.isEmpty());
+    EXPECT_TRUE(opened.endsWith(u"/New "_qs + csv + u".csv"_qs)) << "opened at once";
+
+    // What the application saves comes back into the new object.
+    QFile f(opened);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,b\n1,2\n");
+    f.close();
+    TTovraObjectOpener::Of(w.edit)->CheckFiles();
+    EXPECT_EQ(fileOf(w.edit, 0), "a,b\n1,2\n");
 }

@@ -64,7 +64,7 @@ TOpenWithDlg::TOpenWithDlg(const QString& fileLabel, const QString& typeDescript
         FList->setCurrentRow(0);
     else
         FList->hide();
-    setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
 }
 
 std::optional<TDesktopApplication> TOpenWithDlg::Chosen() const {
