@@ -5,6 +5,7 @@
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/OleData.h"
 #include "engine/objects/RichEditOle.h"
+#include "engine/objects/StaticPicture.h"
 #include "engine/surface/RichEditEngine.h"
 #include "framework/DesktopApplications.h"
 #include "framework/MessageBoxes.h"
@@ -12,9 +13,11 @@
 #include "framework/TovraException.h"
 #include "framework/dialogs/TOpenWithDlg.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QSaveFile>
 
@@ -31,6 +34,40 @@ QString safeName(const QString& label) {
     while (name.startsWith(u'.'))
         name.remove(0, 1);
     return name.isEmpty() ? QStringLiteral("object") : name;
+}
+
+// A picture with the bytes an editor saved: PNG and JPEG kept as they are, anything else Qt
+// reads stored as PNG. A picture of the same pixel size keeps the size it is shown at; one of
+// another size is shown at its own, no wider than the text. None while the bytes are no picture
+// (a file half written).
+std::shared_ptr<model::PictureObject> editedPicture(const model::PictureObject& before,
+                                                    const QByteArray& data, int32_t wrapTwips) {
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    const std::shared_ptr<model::PictureObject> fresh = objects::staticPictureFromImage(image);
+    if (!fresh)
+        return nullptr;
+    auto after = std::make_shared<model::PictureObject>(before);
+    if (format == "png" || format == "jpeg") {
+        after->data = data;
+        after->format = format == "png" ? model::PictureFormat::Png : model::PictureFormat::Jpeg;
+    } else {
+        after->data = fresh->data;
+        after->format = fresh->format;
+    }
+    if (image.size() != QSize(before.width, before.height)) {
+        after->width = fresh->width;
+        after->height = fresh->height;
+        after->goalWidth = fresh->goalWidth;
+        after->goalHeight = fresh->goalHeight;
+        after->scaleX = after->scaleY = 100;
+        objects::fitPictureToWidth(*after, wrapTwips);
+    }
+    return after;
 }
 
 bool runnerVerb(TTovraCustomRichEdit* editor, int32_t verb) {
@@ -110,8 +147,16 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
     if (ole->GetObject(REO_IOB_SELECTION, record, REO_GETOBJ_POLEOBJ) != S_OK)
         return false;
     const auto* package = dynamic_cast<const model::OleObjectData*>(record.poleobj.get());
-    const std::optional<objects::PackageContents> contents =
+    std::optional<objects::PackageContents> contents =
         package ? objects::packageContents(*package) : std::nullopt;
+    // A picture of the document itself edits as a file of its own format.
+    if (const auto* picture = dynamic_cast<const model::PictureObject*>(record.poleobj.get());
+        picture && verb == objects::kVerbEdit) {
+        if (picture->format == model::PictureFormat::Png)
+            contents = objects::PackageContents{u"Picture.png"_qs, {}, picture->data};
+        else if (picture->format == model::PictureFormat::Jpeg)
+            contents = objects::PackageContents{u"Picture.jpg"_qs, {}, picture->data};
+    }
     if (!contents || !FFolder.isValid())
         return false;
     const QMimeType type = objects::packageMimeType(*contents);
@@ -212,15 +257,20 @@ void TTovraObjectOpener::ReadBack(const QString& path) {
         objects::REOBJECT record;
         if (ole->GetObject(i, record, REO_GETOBJ_POLEOBJ) != S_OK || record.poleobj != current)
             continue;
-        const auto* before = dynamic_cast<const model::OleObjectData*>(current.get());
-        if (!before)
-            return;
         objects::PackageContents changed = it->second.contents;
         changed.data = data;
-        const bool asIcon = objects::packageShowsIcon(*before);
-        auto after = objects::makePackage(changed, asIcon);
-        if (!asIcon)
-            objects::fitObjectToWidth(*after, FEditor->Engine()->WrapWidthTwips());
+        std::shared_ptr<model::EmbeddedObject> after;
+        if (const auto* picture = dynamic_cast<const model::PictureObject*>(current.get())) {
+            after = editedPicture(*picture, data, FEditor->Engine()->WrapWidthTwips());
+        } else if (const auto* before = dynamic_cast<const model::OleObjectData*>(current.get())) {
+            const bool asIcon = objects::packageShowsIcon(*before);
+            auto package = objects::makePackage(changed, asIcon);
+            if (!asIcon)
+                objects::fitObjectToWidth(*package, FEditor->Engine()->WrapWidthTwips());
+            after = std::move(package);
+        }
+        if (!after)
+            return; // not a picture (yet): the document keeps what it has
         if (FEditor->Engine()->ReplaceObject(record.cp, after)) {
             it->second.object = after;
             it->second.contents = changed;

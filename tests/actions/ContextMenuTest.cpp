@@ -70,7 +70,7 @@ TEST_F(ContextMenuTest, TheBuiltInMenuAndTheSelectedObjectsEntries) {
     const Case cases[] = {
         {1, u"PDF document"_qs, {u"&Open"_qs, u"Open &With..."_qs}},
         {2, u"PNG image"_qs, {u"&Open"_qs, u"Open &With..."_qs, u"&Edit"_qs}},
-        {3, u"Picture"_qs, {}},
+        {3, u"Picture"_qs, {u"&Edit"_qs}},
     };
     for (const Case& c : cases) {
         w.edit->SetSelRange(c.cp, 1);
@@ -86,8 +86,10 @@ TEST_F(ContextMenuTest, TheBuiltInMenuAndTheSelectedObjectsEntries) {
         if (!c.verbs.isEmpty()) {
             EXPECT_EQ(menu->actions().last()->menu(), verbs);
             EXPECT_EQ(texts(verbs), c.verbs);
-            ASSERT_NE(verbs->defaultAction(), nullptr);
-            EXPECT_EQ(verbs->defaultAction()->text(), u"&Open"_qs) << "verb 0 is the default";
+            if (c.verbs.first() == u"&Open"_qs) {
+                ASSERT_NE(verbs->defaultAction(), nullptr);
+                EXPECT_EQ(verbs->defaultAction()->text(), u"&Open"_qs) << "verb 0 is the default";
+            }
         }
     }
     w.edit->SetSelRange(0, 1);
@@ -117,7 +119,8 @@ TEST_F(ContextMenuTest, TheApplicationsMenuAndNoDefaultMenu) {
               (QStringList{u"PDF document Properties"_qs, u"&Open"_qs, u"Open &With..."_qs}))
         << "the properties entry above the verbs";
     w.edit->SetSelRange(3, 1);
-    EXPECT_EQ(w.edit->GetPopupMenu(), nullptr) << "a static picture has no verbs";
+    EXPECT_EQ(texts(w.edit->GetPopupMenu()), (QStringList{u"Picture Properties"_qs, u"&Edit"_qs}))
+        << "a picture of the document edits in the picture editor";
 
     w.edit->SetAutoVerbMenu(false);
     w.edit->SetShowDefaultPopup(true);

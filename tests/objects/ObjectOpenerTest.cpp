@@ -11,11 +11,13 @@
 #include "framework/dialogs/TOpenWithDlg.h"
 #include "objects/TTovraObjectOpener.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
@@ -285,6 +287,25 @@ TEST_F(ObjectOpenerTest, OpenWithTheChosenApplicationReadsItsSaveBack) {
     }
     EXPECT_EQ(fileOf(w.edit, 1), "first");
     EXPECT_FALSE(w.edit->Modified());
+    // The same from the context menu: the error is shown, nothing unwinds through the menu.
+    QStringList shown;
+    const TMessageDlgHook previous =
+        SetMessageDlgHook([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            shown << text;
+            return int(mrOk);
+        });
+    ASSERT_NE(w.edit->GetPopupMenu(), nullptr);
+    QAction* openWith = nullptr;
+    for (QAction* a : w.edit->PopupVerbMenu()->actions())
+        if (a->text() == u"Open &With..."_qs)
+            openWith = a;
+    ASSERT_NE(openWith, nullptr);
+    choose(u"Quillex Test Broken"_qs);
+    openWith->trigger();
+    SetMessageDlgHook(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"Quillex Test Broken"_qs)) << shown.first().toStdString();
+    EXPECT_EQ(fileOf(w.edit, 1), "first");
 
     choose(u"Quillex Test Changer"_qs);
     w.edit->VerbClick(objects::kVerbOpenWith);
@@ -329,6 +350,27 @@ TEST_F(ObjectOpenerTest, EditOpensAPictureInThePictureEditor) {
     EXPECT_FALSE(objects::packageShowsIcon(*edited)) << "still shown as the picture it now is";
     ASSERT_NE(edited->result, nullptr);
     EXPECT_EQ(edited->result->width, 30);
+
+    // A picture of the document itself: edited the same way, one undo step.
+    auto pictureAt = [&](int32_t cp) {
+        objects::REOBJECT record;
+        record.cp = cp;
+        w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ);
+        return std::dynamic_pointer_cast<model::PictureObject>(record.poleobj);
+    };
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    w.edit->SetSelRange(1, 0);
+    w.edit->InsertBitmap(&small);
+    ASSERT_NE(pictureAt(1), nullptr);
+    const QByteArray before = pictureAt(1)->data;
+    w.edit->SetSelRange(1, 1);
+    w.edit->VerbClick(objects::kVerbEdit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pictureAt(1)->data == png(30, 20); }, 15000));
+    EXPECT_EQ(pictureAt(1)->width, 30);
+    EXPECT_EQ(pictureAt(1)->format, model::PictureFormat::Png);
+    w.edit->Undo();
+    EXPECT_EQ(pictureAt(1)->data, before);
 }
 
 TEST_F(ObjectOpenerTest, CreateNewEmbedsAnEmptyDocumentAndOpensIt) {

@@ -22,6 +22,14 @@ QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
 }
 
 std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
+    if (const auto* picture = dynamic_cast<const model::PictureObject*>(object)) {
+        // Pictures in formats picture editors read edit there; metafiles and device bitmaps
+        // do not.
+        if (picture->format == model::PictureFormat::Png ||
+            picture->format == model::PictureFormat::Jpeg)
+            return {{kVerbEdit, QStringLiteral("&Edit")}};
+        return {};
+    }
     const auto* ole = dynamic_cast<const model::OleObjectData*>(object);
     if (!ole)
         return {};
