@@ -45,11 +45,12 @@ void TTovraCustomRichEdit::InsertGraphic(const QByteArray* aGraphic) {
 
 namespace {
 
-// Puts an embedded file in place of the selection as one undoable edit and selects it.
-bool insertPackage(TTovraCustomRichEdit& edit, const richedit::objects::PackageContents& contents,
-                   bool asIcon) {
-    const auto object = richedit::objects::makePackage(contents, asIcon);
+// Puts an object made from a file in place of the selection as one undoable edit and selects
+// it.
+bool insertFileObject(TTovraCustomRichEdit& edit,
+                      const std::shared_ptr<richedit::model::OleObjectData>& object, bool asIcon) {
     richedit::RichEditEngine& e = *edit.Engine();
+
     if (!asIcon)
         richedit::objects::fitObjectToWidth(*object, e.WrapWidthTwips());
     richedit::CHARRANGE sel;
@@ -67,22 +68,49 @@ bool insertPackage(TTovraCustomRichEdit& edit, const richedit::objects::PackageC
     return true;
 }
 
+// Puts an embedded file in place of the selection as one undoable edit and selects it.
+bool insertPackage(TTovraCustomRichEdit& edit, const richedit::objects::PackageContents& contents,
+                   bool asIcon) {
+    return insertFileObject(edit, richedit::objects::makePackage(contents, asIcon), asIcon);
+}
+
+QByteArray readWholeFile(const QString& fileName) {
+    QFile file(fileName);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    return data;
+}
 } // namespace
 
 bool TTovraCustomRichEdit::InsertObjectDialog() {
     if (ReadOnly() || !FRichEditOle || !HandleAllocated())
         return false;
     OLEUIINSERTOBJECT request;
-    // Files are what can be embedded; linking is not offered.
     request.dwFlags = IOF_SELECTCREATEFROMFILE | IOF_CREATENEWOBJECT | IOF_CREATEFILEOBJECT |
-                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST | IOF_DISABLELINK;
+                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST;
     if (OleUIInsertObject(request, DialogParentHandle()) != OLEUI_OK)
         return false;
     const bool asIcon = request.dwFlags & IOF_CHECKDISPLAYASICON;
     if (request.dwFlags & IOF_SELECTCREATENEW)
         return InsertNewObject(request.lpszNewType, asIcon);
-    InsertObjectFromFile(request.szFile, asIcon);
+    if (request.dwFlags & IOF_CHECKLINK)
+        InsertObjectLink(request.szFile, asIcon);
+    else
+        InsertObjectFromFile(request.szFile, asIcon);
     return true;
+}
+
+bool TTovraCustomRichEdit::InsertObjectLink(const QString& FileName, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    const QString path = QFileInfo(FileName).absoluteFilePath();
+    return insertFileObject(*this, richedit::objects::makeLink(path, readWholeFile(path), AsIcon),
+                            AsIcon);
 }
 
 bool TTovraCustomRichEdit::InsertNewObject(const QString& MimeType, bool AsIcon) {
@@ -114,19 +142,10 @@ bool TTovraCustomRichEdit::InsertNewObject(const QString& MimeType, bool AsIcon)
 bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool AsIcon) {
     if (ReadOnly() || !FRichEditOle || !HandleAllocated())
         return false;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
-                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
-                        richedit::objects::E_FAIL);
     richedit::objects::PackageContents contents;
     contents.label = QFileInfo(FileName).fileName();
     contents.sourcePath = QFileInfo(FileName).absoluteFilePath();
-    contents.data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
-                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
-                        richedit::objects::E_FAIL);
+    contents.data = readWholeFile(FileName);
     return insertPackage(*this, contents, AsIcon);
 }
 
@@ -158,6 +177,28 @@ bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
                              ? application
                              : QStringLiteral("%1 - %2").arg(FTitle, application);
     props.fIsLink = object.dwFlags & richedit::REO_LINK;
+    const std::optional<QString> linked = ole ? linkedPath(*ole) : std::nullopt;
+    if (linked) {
+        props.lpszSource = QDir::toNativeSeparators(*linked);
+        props.dwObjSize = QFileInfo(*linked).isFile() ? QFileInfo(*linked).size() : -1;
+        // Update Now reads the file again and shows it as it is now, one undoable change.
+        const int32_t cp = object.cp;
+        const bool asIcon = object.dvaspect == richedit::DVASPECT_ICON;
+        props.lpfnUpdateNow = [this, cp, asIcon, path = *linked]() -> QString {
+            QByteArray bytes;
+            try {
+                bytes = readWholeFile(path);
+            } catch (const EOleError& error) {
+                return error.Message();
+            }
+            auto updated = makeLink(path, bytes, asIcon);
+            if (!asIcon)
+                fitObjectToWidth(*updated, Engine()->WrapWidthTwips());
+            if (!Engine()->ReplaceObject(cp, updated))
+                return QStringLiteral("The link cannot be updated.");
+            return QString();
+        };
+    }
     props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
     // An embedded picture file can be shown either way; a file that is no picture has no
     // content to show, and other objects keep the picture they came with.

@@ -147,6 +147,9 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
     if (ole->GetObject(REO_IOB_SELECTION, record, REO_GETOBJ_POLEOBJ) != S_OK)
         return false;
     const auto* package = dynamic_cast<const model::OleObjectData*>(record.poleobj.get());
+    if (const std::optional<QString> linked =
+            package ? objects::linkedPath(*package) : std::nullopt)
+        return verb == objects::kVerbOpen && OpenLinkedFile(*linked);
     std::optional<objects::PackageContents> contents =
         package ? objects::packageContents(*package) : std::nullopt;
     // A picture of the document itself edits as a file of its own format.
@@ -200,6 +203,23 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
         return false;
     }
     return true;
+}
+
+bool TTovraObjectOpener::OpenLinkedFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOleError(tr("The linked file %1 cannot be opened: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()),
+                        objects::E_FAIL);
+    // Its first bytes tell whether it is a program or a script.
+    const objects::PackageContents head{QFileInfo(path).fileName(), path, file.read(4096)};
+    if ((IsRunnable(head) || QFileInfo(path).isExecutable()) &&
+        MessageDlg(tr("\"%1\" is a program or a script, which could do anything to your "
+                      "computer. Open it anyway?")
+                       .arg(head.label),
+                   mtWarning, mbYesNo, FEditor) != mrYes)
+        return true; // refused: nothing to do, and nothing went wrong
+    return ShellOpener::OpenDocument(path);
 }
 
 QString TTovraObjectOpener::WriteCopy(const objects::PackageContents& contents) {

@@ -46,6 +46,9 @@ private:
     // steps (truncate, then write), and only the file at rest is taken.
     void FileChanged(const QString& path);
     void ReadBack(const QString& path);
+    // Opens the file a link names where it is (the person is asked first about programs and
+    // scripts); EOleError when it is gone or unreadable.
+    bool OpenLinkedFile(const QString& path);
     // Writes the file to a folder of its own in the private temporary folder; throws EOleError
     // when it cannot.
     QString WriteCopy(const richedit::objects::PackageContents& contents);

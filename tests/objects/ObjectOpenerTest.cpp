@@ -417,3 +417,24 @@ TEST_F(ObjectOpenerTest, CreateNewEmbedsAnEmptyDocumentAndOpensIt) {
     TTovraObjectOpener::Of(w.edit)->CheckFiles();
     EXPECT_EQ(fileOf(w.edit, 0), "a,b\n1,2\n");
 }
+
+TEST_F(ObjectOpenerTest, OpenOnALinkOpensTheFileWhereItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"plan.txt"_qs);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the plan");
+    f.close();
+    w.edit->SetSelRange(1, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(path, true));
+    QString opened;
+    ScopedShellOpenHook hook([&](const QString& target) {
+        opened = QUrl(target).toLocalFile();
+        return true;
+    });
+    w.edit->SetSelRange(1, 1);
+    w.edit->VerbClick(objects::kVerbOpen);
+    EXPECT_EQ(opened, path) << "no copy: the file itself";
+    QFile::remove(path);
+    EXPECT_THROW(w.edit->VerbClick(objects::kVerbOpen), EOleError) << "gone: said so";
+}

@@ -2,6 +2,8 @@
 
 #include "engine/objects/FilePackage.h"
 
+#include <QMimeDatabase>
+
 namespace richedit::objects {
 
 QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
@@ -16,6 +18,12 @@ QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
             return type.preferredSuffix().isEmpty() ? QStringLiteral("File")
                                                     : type.preferredSuffix().toUpper();
         return type.comment().isEmpty() ? QStringLiteral("File") : type.comment();
+    }
+    if (const std::optional<QString> path = linkedPath(*ole)) {
+        static const QMimeDatabase db;
+        const QMimeType type = db.mimeTypeForFile(*path, QMimeDatabase::MatchExtension);
+        return QStringLiteral("Linked %1")
+            .arg(type.comment().isEmpty() ? QStringLiteral("file") : type.comment());
     }
     return ole->className.isEmpty() ? QStringLiteral("Object")
                                     : QString::fromLatin1(ole->className);
@@ -33,6 +41,8 @@ std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
     const auto* ole = dynamic_cast<const model::OleObjectData*>(object);
     if (!ole)
         return {};
+    if (linkedPath(*ole))
+        return {{kVerbOpen, QStringLiteral("&Open")}}; // the linked file itself
     const std::optional<PackageContents> contents = packageContents(*ole);
     if (!contents)
         return {};

@@ -58,8 +58,7 @@ TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
     FLink = new QCheckBox(tr("&Link"), this);
     FLink->setObjectName(QStringLiteral("cbLink"));
     FLink->setChecked(request.dwFlags & IOF_CHECKLINK);
-    // Linking to a file is not offered yet; the dialog never answers with a link.
-    FLink->setEnabled(false);
+    FLink->setEnabled(!(request.dwFlags & IOF_DISABLELINK));
     FDisplayAsIcon = new QCheckBox(tr("&Display As Icon"), this);
     FDisplayAsIcon->setObjectName(QStringLiteral("cbDisplayAsIcon"));
     FDisplayAsIcon->setChecked(request.dwFlags & IOF_CHECKDISPLAYASICON);
@@ -127,6 +126,7 @@ TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
     connect(FBrowse, &QPushButton::clicked, this, &TInsertObjectDlg::Browse);
     connect(FFile, &QLineEdit::textChanged, this, &TInsertObjectDlg::UpdateState);
     connect(FDisplayAsIcon, &QCheckBox::toggled, this, &TInsertObjectDlg::UpdateState);
+    connect(FLink, &QCheckBox::toggled, this, &TInsertObjectDlg::UpdateState);
     connect(FCreateNew, &QRadioButton::toggled, this, &TInsertObjectDlg::UpdateState);
     connect(FTypes, &QListWidget::currentRowChanged, this, &TInsertObjectDlg::UpdateState);
     connect(FTypes, &QListWidget::itemActivated, this, [this] {
@@ -178,6 +178,12 @@ void TInsertObjectDlg::UpdateState() {
                       .arg(type.comment()));
     } else if (!exists) {
         FResult->setText(tr("Choose a file to insert into your document."));
+    } else if (FLink->isChecked()) {
+        FResult->setText(tr("Inserts a picture of the file into your document, linked to the "
+                            "file: the file stays where it is, and Update Now in the object's "
+                            "properties shows its changes. You can open it with the program "
+                            "for %1.")
+                             .arg(type.comment()));
     } else if (FDisplayAsIcon->isChecked()) {
         FResult->setText(tr("Inserts the contents of the file as an object into your document, "
                             "shown as an icon. You can open it with the program for %1.")
