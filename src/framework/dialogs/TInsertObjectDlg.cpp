@@ -31,6 +31,9 @@ TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
     FCreateFromFile->setObjectName(QStringLiteral("rbCreateFromFile"));
     FTypes = new QListWidget(this);
     FTypes->setObjectName(QStringLiteral("lbObjectType"));
+    // Some six kinds high, growing with the dialog: the file page beside it needs no more.
+    FTypes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    FTypes->setMinimumHeight(FTypes->fontMetrics().height() * 6 + 2 * FTypes->frameWidth());
     const QMimeDatabase db;
     for (const TNewDocumentKind& kind : NewDocumentKinds::Creatable()) {
         const QMimeType type = db.mimeTypeForName(kind.MimeType);
