@@ -73,6 +73,10 @@ TInsertObjectDlg::TInsertObjectDlg(OLEUIINSERTOBJECT& request, QWidget* parent)
     FResult = new QLabel(this);
     FResult->setObjectName(QStringLiteral("lblResult"));
     FResult->setWordWrap(true);
+    // Room for the longest explanation (a link's) in three lines: the dialog does not grow
+    // while it is shown, so a taller text would be cut off.
+    FResult->setMinimumHeight(FResult->fontMetrics().lineSpacing() * 3 +
+                              FResult->fontMetrics().descent());
 
     auto* kind = new QVBoxLayout;
     kind->addWidget(FCreateNew);
