@@ -96,6 +96,22 @@ void TTovraRichEditPaste::ExecuteTarget(QObject* Target) {
     }
 }
 
+TTovraRichEditPasteSpecial::TTovraRichEditPasteSpecial(QObject* parent)
+    : TTovraRichEditBaseEditAction(parent) {
+    SetCaption(tr("Paste Special..."));
+    SetHint(tr("Paste in a chosen form"));
+}
+
+bool TTovraRichEditPasteSpecial::CanExecute(QObject* Target) {
+    auto* editor = GetControl(Target);
+    return IsEditable(Target) && editor && editor->CanPaste();
+}
+
+void TTovraRichEditPasteSpecial::ExecuteTarget(QObject* Target) {
+    if (auto* editor = GetControl(Target); editor && editor->PasteSpecialDialog())
+        DoAfterExecute();
+}
+
 TTovraRichEditDelete::TTovraRichEditDelete(QObject* parent) : TTovraRichEditBaseEditAction(parent) {
     CaptionFromTable(sidActionDelete);
 }

@@ -56,6 +56,18 @@ protected:
     bool CanExecute(QObject* Target) override;
 };
 
+// Pastes the clipboard in a form the person chooses from those it offers (the editor's Paste
+// Special dialog); enabled when the clipboard holds anything the editor can paste.
+class TTovraRichEditPasteSpecial : public TTovraRichEditBaseEditAction {
+    Q_OBJECT
+public:
+    explicit TTovraRichEditPasteSpecial(QObject* parent = nullptr);
+    void ExecuteTarget(QObject* Target) override;
+
+protected:
+    bool CanExecute(QObject* Target) override;
+};
+
 class TTovraRichEditDelete : public TTovraRichEditBaseEditAction {
     Q_OBJECT
 public:

@@ -265,6 +265,15 @@ public:
     // Inserts a file as an embedded object at the selection and selects it, as the
     // insert-object dialog does; false when the engine refuses it.
     bool InsertObjectFromFile(const QString& FileName, bool AsIcon);
+    // Inserts an empty document of a kind the program makes (Create New: a MIME type of
+    // NewDocumentKinds) as an embedded file, selects it and opens it with the desktop's
+    // application (its "Open" verb); false when the engine refuses it. The object stays in the
+    // document, one undo step, even when the application then fails to start.
+    bool InsertNewObject(const QString& MimeType, bool AsIcon);
+    // Inserts a link to a file (the file stays where it is; the document keeps its path and its
+    // picture as it is now) at the selection and selects it; false when the engine refuses it,
+    // EOleError when the file cannot be read.
+    bool InsertObjectLink(const QString& FileName, bool AsIcon);
     // Runs the object-properties dialog on the selected object; its view page switches the
     // object between its content and an icon (one undoable change). False unless the selection
     // is exactly one object that is not active in place, and when cancelled.

@@ -5,6 +5,7 @@
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/NewDocumentKinds.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
 #include "framework/dialogs/TObjectPropertiesDlg.h"
@@ -42,52 +43,110 @@ void TTovraCustomRichEdit::InsertGraphic(const QByteArray* aGraphic) {
     InsertBitmap(&bitmap);
 }
 
+namespace {
+
+// Puts an object made from a file in place of the selection as one undoable edit and selects
+// it.
+bool insertFileObject(TTovraCustomRichEdit& edit,
+                      const std::shared_ptr<richedit::model::OleObjectData>& object, bool asIcon) {
+    richedit::RichEditEngine& e = *edit.Engine();
+
+    if (!asIcon)
+        richedit::objects::fitObjectToWidth(*object, e.WrapWidthTwips());
+    richedit::CHARRANGE sel;
+    e.EM_EXGETSEL(sel);
+    richedit::objects::REOBJECT record;
+    record.cp = richedit::REO_CP_SELECTION;
+    record.poleobj = object;
+    record.dvaspect = asIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
+    record.dwFlags = richedit::REO_RESIZABLE;
+    if (edit.RichEditOle()->InsertObject(record) != richedit::S_OK)
+        return false;
+    const int32_t at = std::min(sel.cpMin, sel.cpMax);
+    e.EM_EXSETSEL({at, at + 1});
+    e.EM_SCROLLCARET();
+    return true;
+}
+
+// Puts an embedded file in place of the selection as one undoable edit and selects it.
+bool insertPackage(TTovraCustomRichEdit& edit, const richedit::objects::PackageContents& contents,
+                   bool asIcon) {
+    return insertFileObject(edit, richedit::objects::makePackage(contents, asIcon), asIcon);
+}
+
+QByteArray readWholeFile(const QString& fileName) {
+    QFile file(fileName);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                        richedit::objects::E_FAIL);
+    return data;
+}
+} // namespace
+
 bool TTovraCustomRichEdit::InsertObjectDialog() {
     if (ReadOnly() || !FRichEditOle || !HandleAllocated())
         return false;
     OLEUIINSERTOBJECT request;
-    // Files are what can be embedded; linking is not offered.
     request.dwFlags = IOF_SELECTCREATEFROMFILE | IOF_CREATENEWOBJECT | IOF_CREATEFILEOBJECT |
-                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST | IOF_DISABLELINK;
+                      IOF_CREATELINKOBJECT | IOF_VERIFYSERVERSEXIST;
     if (OleUIInsertObject(request, DialogParentHandle()) != OLEUI_OK)
         return false;
-    InsertObjectFromFile(request.szFile, request.dwFlags & IOF_CHECKDISPLAYASICON);
+    const bool asIcon = request.dwFlags & IOF_CHECKDISPLAYASICON;
+    if (request.dwFlags & IOF_SELECTCREATENEW)
+        return InsertNewObject(request.lpszNewType, asIcon);
+    if (request.dwFlags & IOF_CHECKLINK)
+        InsertObjectLink(request.szFile, asIcon);
+    else
+        InsertObjectFromFile(request.szFile, asIcon);
+    return true;
+}
+
+bool TTovraCustomRichEdit::InsertObjectLink(const QString& FileName, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    const QString path = QFileInfo(FileName).absoluteFilePath();
+    return insertFileObject(*this, richedit::objects::makeLink(path, readWholeFile(path), AsIcon),
+                            AsIcon);
+}
+
+bool TTovraCustomRichEdit::InsertNewObject(const QString& MimeType, bool AsIcon) {
+    if (ReadOnly() || !FRichEditOle || !HandleAllocated())
+        return false;
+    const QByteArray data = NewDocumentKinds::EmptyDocument(MimeType);
+    if (data.isNull())
+        throw EOleError(
+            QStringLiteral("No empty document of the kind %1 can be made.").arg(MimeType),
+            richedit::objects::E_FAIL);
+    QString name = MimeType;
+    QString suffix;
+    for (const TNewDocumentKind& kind : NewDocumentKinds::All())
+        if (kind.MimeType == MimeType) {
+            name = kind.Name;
+            suffix = kind.Suffix;
+        }
+    richedit::objects::PackageContents contents;
+    contents.label = QStringLiteral("New %1.%2").arg(name, suffix);
+    contents.label.replace(u'/', u'-');
+    contents.data = data;
+    if (!insertPackage(*this, contents, AsIcon))
+        return false;
+    // Opened at once in the desktop's application, whose saves come back into the document.
+    VerbClick(richedit::objects::kVerbOpen);
     return true;
 }
 
 bool TTovraCustomRichEdit::InsertObjectFromFile(const QString& FileName, bool AsIcon) {
     if (ReadOnly() || !FRichEditOle || !HandleAllocated())
         return false;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
-                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
-                        richedit::objects::E_FAIL);
     richedit::objects::PackageContents contents;
     contents.label = QFileInfo(FileName).fileName();
     contents.sourcePath = QFileInfo(FileName).absoluteFilePath();
-    contents.data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EOleError(QStringLiteral("Cannot read the file %1: %2")
-                            .arg(QDir::toNativeSeparators(FileName), file.errorString()),
-                        richedit::objects::E_FAIL);
-    const auto object = richedit::objects::makePackage(contents, AsIcon);
-    if (!AsIcon)
-        richedit::objects::fitObjectToWidth(*object, Engine()->WrapWidthTwips());
-    richedit::RichEditEngine& e = *Engine();
-    richedit::CHARRANGE sel;
-    e.EM_EXGETSEL(sel);
-    richedit::objects::REOBJECT record;
-    record.cp = richedit::REO_CP_SELECTION;
-    record.poleobj = object;
-    record.dvaspect = AsIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT;
-    record.dwFlags = richedit::REO_RESIZABLE;
-    if (FRichEditOle->InsertObject(record) != richedit::S_OK)
-        return false;
-    const int32_t at = std::min(sel.cpMin, sel.cpMax);
-    e.EM_EXSETSEL({at, at + 1});
-    e.EM_SCROLLCARET();
-    return true;
+    contents.data = readWholeFile(FileName);
+    return insertPackage(*this, contents, AsIcon);
 }
 
 bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
@@ -118,6 +177,28 @@ bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
                              ? application
                              : QStringLiteral("%1 - %2").arg(FTitle, application);
     props.fIsLink = object.dwFlags & richedit::REO_LINK;
+    const std::optional<QString> linked = ole ? linkedPath(*ole) : std::nullopt;
+    if (linked) {
+        props.lpszSource = QDir::toNativeSeparators(*linked);
+        props.dwObjSize = QFileInfo(*linked).isFile() ? QFileInfo(*linked).size() : -1;
+        // Update Now reads the file again and shows it as it is now, one undoable change.
+        const int32_t cp = object.cp;
+        const bool asIcon = object.dvaspect == richedit::DVASPECT_ICON;
+        props.lpfnUpdateNow = [this, cp, asIcon, path = *linked]() -> QString {
+            QByteArray bytes;
+            try {
+                bytes = readWholeFile(path);
+            } catch (const EOleError& error) {
+                return error.Message();
+            }
+            auto updated = makeLink(path, bytes, asIcon);
+            if (!asIcon)
+                fitObjectToWidth(*updated, Engine()->WrapWidthTwips());
+            if (!Engine()->ReplaceObject(cp, updated))
+                return QStringLiteral("The link cannot be updated.");
+            return QString();
+        };
+    }
     props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
     // An embedded picture file can be shown either way; a file that is no picture has no
     // content to show, and other objects keep the picture they came with.
@@ -188,21 +269,16 @@ bool TTovraCustomRichEdit::PasteSpecialDialog() {
     }
     switch (request.nSelectedIndex) {
     case 0: {
-        const int32_t at = std::min(SelStart(), SelStart() + SelLength());
-        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType())))
+        // Shown as an icon: the object is made so before it goes in, one paste to undo.
+        richedit::RichEditEngine::ObjectTransform asIcon;
+        if (request.dwFlags & PSF_CHECKDISPLAYASICON)
+            asIcon =
+                [](const richedit::model::EmbeddedObject& object) -> richedit::model::ObjectRef {
+                const auto* ole = dynamic_cast<const richedit::model::OleObjectData*>(&object);
+                return ole ? richedit::objects::withPackageAspect(*ole, true) : nullptr;
+            };
+        if (!e.PasteRtf(data->data(View::embeddedObjectMimeType()), richedit::UID_PASTE, asIcon))
             return false;
-        if (request.dwFlags & PSF_CHECKDISPLAYASICON) {
-            richedit::objects::REOBJECT object;
-            object.cp = at;
-            if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, object,
-                                        richedit::REO_GETOBJ_POLEOBJ) == richedit::S_OK) {
-                if (const auto* ole =
-                        dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get())) {
-                    if (auto icon = richedit::objects::withPackageAspect(*ole, true))
-                        e.ReplaceObject(at, std::move(icon));
-                }
-            }
-        }
         break;
     }
     case 2:

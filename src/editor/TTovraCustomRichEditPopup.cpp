@@ -5,6 +5,7 @@
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/MessageBoxes.h"
 #include "framework/TovraException.h"
 #include "resources/TovraStrings.h"
 
@@ -61,14 +62,28 @@ QMenu* TTovraCustomRichEdit::GetPopupMenu() {
         if (verb.lVerb == 0)
             FPopupVerbMenu->setDefaultAction(item);
         const int32_t number = verb.lVerb;
-        connect(item, &QAction::triggered, this, [this, number] { VerbClick(number); });
+        // A verb that fails (an application that cannot start) says so in a message box;
+        // nothing unwinds through the event loop.
+        connect(item, &QAction::triggered, this, [this, number] {
+            try {
+                VerbClick(number);
+            } catch (const std::exception& error) {
+                ShowErrorMessage(error, this);
+            }
+        });
     }
     const QString type =
         richedit::objects::GetUserType(object.poleobj.get(), richedit::objects::USERCLASSTYPE_FULL);
     auto* properties =
         new QAction(LoadStr(sidObjectProperties).replace(u"%s"_qs, type), FPopupVerbMenu.get());
     properties->setObjectName(QStringLiteral("ObjectProperties"));
-    connect(properties, &QAction::triggered, this, &TTovraCustomRichEdit::PropertiesClick);
+    connect(properties, &QAction::triggered, this, [this] {
+        try {
+            PropertiesClick();
+        } catch (const std::exception& error) {
+            ShowErrorMessage(error, this);
+        }
+    });
     if (result && !result->actions().isEmpty()) {
         auto* separator = new QAction(FPopupVerbMenu.get());
         separator->setSeparator(true);

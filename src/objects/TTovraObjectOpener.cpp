@@ -3,14 +3,21 @@
 #include "editor/TTovraCustomRichEdit.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
+#include "engine/objects/OleData.h"
 #include "engine/objects/RichEditOle.h"
+#include "engine/objects/StaticPicture.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/DesktopApplications.h"
 #include "framework/MessageBoxes.h"
 #include "framework/ShellOpener.h"
+#include "framework/TovraException.h"
+#include "framework/dialogs/TOpenWithDlg.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QSaveFile>
 
@@ -27,6 +34,40 @@ QString safeName(const QString& label) {
     while (name.startsWith(u'.'))
         name.remove(0, 1);
     return name.isEmpty() ? QStringLiteral("object") : name;
+}
+
+// A picture with the bytes an editor saved: PNG and JPEG kept as they are, anything else Qt
+// reads stored as PNG. A picture of the same pixel size keeps the size it is shown at; one of
+// another size is shown at its own, no wider than the text. None while the bytes are no picture
+// (a file half written).
+std::shared_ptr<model::PictureObject> editedPicture(const model::PictureObject& before,
+                                                    const QByteArray& data, int32_t wrapTwips) {
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    const std::shared_ptr<model::PictureObject> fresh = objects::staticPictureFromImage(image);
+    if (!fresh)
+        return nullptr;
+    auto after = std::make_shared<model::PictureObject>(before);
+    if (format == "png" || format == "jpeg") {
+        after->data = data;
+        after->format = format == "png" ? model::PictureFormat::Png : model::PictureFormat::Jpeg;
+    } else {
+        after->data = fresh->data;
+        after->format = fresh->format;
+    }
+    if (image.size() != QSize(before.width, before.height)) {
+        after->width = fresh->width;
+        after->height = fresh->height;
+        after->goalWidth = fresh->goalWidth;
+        after->goalHeight = fresh->goalHeight;
+        after->scaleX = after->scaleY = 100;
+        objects::fitPictureToWidth(*after, wrapTwips);
+    }
+    return after;
 }
 
 bool runnerVerb(TTovraCustomRichEdit* editor, int32_t verb) {
@@ -99,16 +140,43 @@ bool TTovraObjectOpener::IsRunnable(const objects::PackageContents& contents) {
 
 bool TTovraObjectOpener::DoVerb(int32_t verb) {
     objects::RichEditOle* ole = FEditor->RichEditOle();
-    if (!ole || verb != objects::kVerbOpen)
+    if (!ole || (verb != objects::kVerbOpen && verb != objects::kVerbOpenWith &&
+                 verb != objects::kVerbEdit))
         return false;
     objects::REOBJECT record;
     if (ole->GetObject(REO_IOB_SELECTION, record, REO_GETOBJ_POLEOBJ) != S_OK)
         return false;
     const auto* package = dynamic_cast<const model::OleObjectData*>(record.poleobj.get());
-    const std::optional<objects::PackageContents> contents =
+    if (const std::optional<QString> linked =
+            package ? objects::linkedPath(*package) : std::nullopt)
+        return verb == objects::kVerbOpen && OpenLinkedFile(*linked);
+    std::optional<objects::PackageContents> contents =
         package ? objects::packageContents(*package) : std::nullopt;
+    // A picture of the document itself edits as a file of its own format.
+    if (const auto* picture = dynamic_cast<const model::PictureObject*>(record.poleobj.get());
+        picture && verb == objects::kVerbEdit) {
+        if (picture->format == model::PictureFormat::Png)
+            contents = objects::PackageContents{u"Picture.png"_qs, {}, picture->data};
+        else if (picture->format == model::PictureFormat::Jpeg)
+            contents = objects::PackageContents{u"Picture.jpg"_qs, {}, picture->data};
+    }
     if (!contents || !FFolder.isValid())
         return false;
+    const QMimeType type = objects::packageMimeType(*contents);
+
+    // Who opens it: the desktop's default, one the person chooses, or the picture editor.
+    std::optional<TDesktopApplication> application;
+    if (verb == objects::kVerbOpenWith) {
+        application = ChooseApplication(contents->label, type.comment(), type.name(), FEditor);
+        if (!application)
+            return true; // cancelled: nothing to do, and nothing went wrong
+    } else if (verb == objects::kVerbEdit) {
+        if (!type.name().startsWith(u"image/"))
+            return false;
+        // Without a picture editor the desktop's application for pictures takes it.
+        application = DesktopApplications::ImageEditorFor(type.name());
+    }
+
     if (IsRunnable(*contents) &&
         MessageDlg(tr("\"%1\" is a program or a script, which could do anything to your "
                       "computer. Open it anyway?")
@@ -116,27 +184,62 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
                    mtWarning, mbYesNo, FEditor) != mrYes)
         return true; // refused: nothing to do, and nothing went wrong
 
-    // Each opening gets a folder of its own, so that two files of one name do not meet.
-    const QString folder = FFolder.filePath(QString::number(++FCount));
-    if (!QDir().mkpath(folder))
+    const QString path = WriteCopy(*contents);
+    if (path.isEmpty())
         return false;
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString path = folder + u'/' + safeName(contents->label);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents->data) != contents->data.size() ||
-        !file.commit())
-        return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     FOpened[path] = {record.poleobj, *contents};
     FWatcher.addPath(path);
-    FWatcher.addPath(folder);
-    if (!ShellOpener::OpenDocument(path)) {
+    FWatcher.addPath(QFileInfo(path).absolutePath());
+    QString error;
+    const bool started = application ? DesktopApplications::Launch(*application, path, &error)
+                                     : ShellOpener::OpenDocument(path);
+    if (!started) {
         FOpened.erase(path);
         FWatcher.removePath(path);
+        FWatcher.removePath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        if (!error.isEmpty())
+            throw EOleError(error, objects::E_FAIL);
         return false;
     }
     return true;
+}
+
+bool TTovraObjectOpener::OpenLinkedFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOleError(tr("The linked file %1 cannot be opened: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()),
+                        objects::E_FAIL);
+    // Its first bytes tell whether it is a program or a script.
+    const objects::PackageContents head{QFileInfo(path).fileName(), path, file.read(4096)};
+    if ((IsRunnable(head) || QFileInfo(path).isExecutable()) &&
+        MessageDlg(tr("\"%1\" is a program or a script, which could do anything to your "
+                      "computer. Open it anyway?")
+                       .arg(head.label),
+                   mtWarning, mbYesNo, FEditor) != mrYes)
+        return true; // refused: nothing to do, and nothing went wrong
+    return ShellOpener::OpenDocument(path);
+}
+
+QString TTovraObjectOpener::WriteCopy(const objects::PackageContents& contents) {
+    // Each opening gets a folder of its own, so that two files of one name do not meet.
+    const QString folder = FFolder.filePath(QString::number(++FCount));
+    if (!QDir().mkpath(folder))
+        throw EOleError(tr("Cannot make a temporary folder for \"%1\" in %2.")
+                            .arg(contents.label, QDir::toNativeSeparators(FFolder.path())),
+                        objects::E_FAIL);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = folder + u'/' + safeName(contents.label);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents.data) != contents.data.size() ||
+        !file.commit())
+        throw EOleError(tr("Cannot write a temporary copy of \"%1\": %2")
+                            .arg(contents.label, file.errorString()),
+                        objects::E_FAIL);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
 }
 
 void TTovraObjectOpener::CheckFiles() {
@@ -174,15 +277,20 @@ void TTovraObjectOpener::ReadBack(const QString& path) {
         objects::REOBJECT record;
         if (ole->GetObject(i, record, REO_GETOBJ_POLEOBJ) != S_OK || record.poleobj != current)
             continue;
-        const auto* before = dynamic_cast<const model::OleObjectData*>(current.get());
-        if (!before)
-            return;
         objects::PackageContents changed = it->second.contents;
         changed.data = data;
-        const bool asIcon = objects::packageShowsIcon(*before);
-        auto after = objects::makePackage(changed, asIcon);
-        if (!asIcon)
-            objects::fitObjectToWidth(*after, FEditor->Engine()->WrapWidthTwips());
+        std::shared_ptr<model::EmbeddedObject> after;
+        if (const auto* picture = dynamic_cast<const model::PictureObject*>(current.get())) {
+            after = editedPicture(*picture, data, FEditor->Engine()->WrapWidthTwips());
+        } else if (const auto* before = dynamic_cast<const model::OleObjectData*>(current.get())) {
+            const bool asIcon = objects::packageShowsIcon(*before);
+            auto package = objects::makePackage(changed, asIcon);
+            if (!asIcon)
+                objects::fitObjectToWidth(*package, FEditor->Engine()->WrapWidthTwips());
+            after = std::move(package);
+        }
+        if (!after)
+            return; // not a picture (yet): the document keeps what it has
         if (FEditor->Engine()->ReplaceObject(record.cp, after)) {
             it->second.object = after;
             it->second.contents = changed;

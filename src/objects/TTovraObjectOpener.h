@@ -27,8 +27,10 @@ public:
 
     // The opener of an editor, made on first use; it lives as long as the editor.
     static TTovraObjectOpener* Of(TTovraCustomRichEdit* editor);
-    // Runs a verb on the editor's selected object; false when it is no embedded file or the
-    // desktop did not take it.
+    // Runs a verb on the editor's selected object (Open with the desktop's application, Open
+    // With one the person chooses, Edit a picture in the desktop's picture editor); false when
+    // it is no embedded file or the desktop did not take it, EOleError when the application or
+    // the temporary copy failed with a message to show.
     bool DoVerb(int32_t verb);
     // Reads every opened file again now (the watcher tells of changes; tests may not wait).
     void CheckFiles();
@@ -44,6 +46,12 @@ private:
     // steps (truncate, then write), and only the file at rest is taken.
     void FileChanged(const QString& path);
     void ReadBack(const QString& path);
+    // Opens the file a link names where it is (the person is asked first about programs and
+    // scripts); EOleError when it is gone or unreadable.
+    bool OpenLinkedFile(const QString& path);
+    // Writes the file to a folder of its own in the private temporary folder; throws EOleError
+    // when it cannot.
+    QString WriteCopy(const richedit::objects::PackageContents& contents);
 
     TTovraCustomRichEdit* FEditor;
     QTemporaryDir FFolder;

@@ -68,9 +68,9 @@ TEST_F(ContextMenuTest, TheBuiltInMenuAndTheSelectedObjectsEntries) {
         QStringList verbs; // empty: no verb submenu
     };
     const Case cases[] = {
-        {1, u"PDF document"_qs, {u"&Open"_qs}},
-        {2, u"PNG image"_qs, {u"&Open"_qs}},
-        {3, u"Picture"_qs, {}},
+        {1, u"PDF document"_qs, {u"&Open"_qs, u"Open &With..."_qs}},
+        {2, u"PNG image"_qs, {u"&Open"_qs, u"Open &With..."_qs, u"&Edit"_qs}},
+        {3, u"Picture"_qs, {u"&Edit"_qs}},
     };
     for (const Case& c : cases) {
         w.edit->SetSelRange(c.cp, 1);
@@ -86,8 +86,10 @@ TEST_F(ContextMenuTest, TheBuiltInMenuAndTheSelectedObjectsEntries) {
         if (!c.verbs.isEmpty()) {
             EXPECT_EQ(menu->actions().last()->menu(), verbs);
             EXPECT_EQ(texts(verbs), c.verbs);
-            ASSERT_NE(verbs->defaultAction(), nullptr);
-            EXPECT_EQ(verbs->defaultAction()->text(), u"&Open"_qs) << "verb 0 is the default";
+            if (c.verbs.first() == u"&Open"_qs) {
+                ASSERT_NE(verbs->defaultAction(), nullptr);
+                EXPECT_EQ(verbs->defaultAction()->text(), u"&Open"_qs) << "verb 0 is the default";
+            }
         }
     }
     w.edit->SetSelRange(0, 1);
@@ -113,10 +115,12 @@ TEST_F(ContextMenuTest, TheApplicationsMenuAndNoDefaultMenu) {
     w.edit->SetSelRange(1, 1);
     QMenu* verbs = w.edit->GetPopupMenu();
     ASSERT_NE(verbs, nullptr);
-    EXPECT_EQ(texts(verbs), (QStringList{u"PDF document Properties"_qs, u"&Open"_qs}))
+    EXPECT_EQ(texts(verbs),
+              (QStringList{u"PDF document Properties"_qs, u"&Open"_qs, u"Open &With..."_qs}))
         << "the properties entry above the verbs";
     w.edit->SetSelRange(3, 1);
-    EXPECT_EQ(w.edit->GetPopupMenu(), nullptr) << "a static picture has no verbs";
+    EXPECT_EQ(texts(w.edit->GetPopupMenu()), (QStringList{u"Picture Properties"_qs, u"&Edit"_qs}))
+        << "a picture of the document edits in the picture editor";
 
     w.edit->SetAutoVerbMenu(false);
     w.edit->SetShowDefaultPopup(true);

@@ -5,13 +5,17 @@
 #include "engine/surface/RichEditEngine.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
+#include "framework/dialogs/TObjectPropertiesDlg.h"
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace richedit;
@@ -26,8 +30,8 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-QByteArray pngBytes() {
-    QImage image(40, 30, QImage::Format_RGB32);
+QByteArray pngBytes(int width = 40, int height = 30) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -92,7 +96,8 @@ TEST_F(InsertObjectDialogTest, CreateFromFileEmbedsPicturesAsThemselvesAndOtherF
         [&] { return w.edit->InsertObjectDialog(); },
         [&](TInsertObjectDlg& d) {
             EXPECT_TRUE(d.findChild<QRadioButton*>(u"rbCreateFromFile"_qs)->isChecked());
-            EXPECT_FALSE(d.findChild<QCheckBox*>(u"cbLink"_qs)->isEnabled());
+            EXPECT_TRUE(d.findChild<QCheckBox*>(u"cbLink"_qs)->isEnabled());
+            EXPECT_FALSE(d.findChild<QCheckBox*>(u"cbLink"_qs)->isChecked());
             auto* ok = d.findChild<QPushButton*>(u"btnOk"_qs);
             auto* file = d.findChild<QLineEdit*>(u"edFile"_qs);
             file->setText(dir.filePath(u"missing.png"_qs));
@@ -144,4 +149,58 @@ TEST_F(InsertObjectDialogTest, AFileThatCannotBeReadRaisesAndChangesNothing) {
     EXPECT_THROW(w.edit->InsertObjectFromFile(dir.filePath(u"none.bin"_qs), false), EOleError);
     EXPECT_THROW(w.edit->InsertObjectFromFile(dir.path(), false), EOleError) << "a folder";
     EXPECT_EQ(w.edit->Text(), u"keep"_qs);
+}
+
+TEST_F(InsertObjectDialogTest, ALinkShowsItsFileAndUpdatesFromItWhenAsked) {
+    const QString path = writeFile(dir, u"linked.png"_qs, pngBytes(40, 30));
+    w.edit->SetText(u"ab"_qs);
+    w.edit->SetSelRange(1, 0);
+    const bool inserted = w.withDialog<TInsertObjectDlg>(
+        [&] { return w.edit->InsertObjectDialog(); },
+        [&](TInsertObjectDlg& d) {
+            d.findChild<QLineEdit*>(u"edFile"_qs)->setText(path);
+            d.findChild<QCheckBox*>(u"cbLink"_qs)->setChecked(true);
+            EXPECT_TRUE(d.findChild<QLabel*>(u"lblResult"_qs)->text().contains(u"linked"_qs));
+            d.findChild<QPushButton*>(u"btnOk"_qs)->click();
+        });
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(w.edit->Text(), u"a\uFFFCb"_qs);
+    objects::REOBJECT record;
+    record.cp = 1;
+    ASSERT_EQ(w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ), S_OK);
+    EXPECT_TRUE(record.dwFlags & REO_LINK);
+    auto width = [&] { return objectAt(w.edit, 1)->result->width; };
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), path);
+    EXPECT_EQ(width(), 40) << "the file's picture";
+
+    // The file changes; Update Now shows it, one undoable change.
+    writeFile(dir, u"linked.png"_qs, pngBytes(20, 10));
+    auto updateNow = [&](QString& status) {
+        w.edit->SetSelRange(1, 1);
+        return w.withDialog<TObjectPropertiesDlg>(
+            [&] { return w.edit->ObjectPropertiesDialog(); },
+            [&](TObjectPropertiesDlg& d) {
+                EXPECT_EQ(d.findChild<QLabel*>(u"lblSource"_qs)->text(),
+                          QDir::toNativeSeparators(path));
+                auto* tabs = d.findChild<QTabWidget*>(u"pcPages"_qs);
+                tabs->setCurrentWidget(d.findChild<QWidget*>(u"tsLink"_qs));
+                d.findChild<QPushButton*>(u"btnUpdateNow"_qs)->click();
+                status = d.findChild<QLabel*>(u"lblLinkStatus"_qs)->text();
+                d.accept();
+            });
+    };
+    QString status;
+    EXPECT_TRUE(updateNow(status));
+    EXPECT_EQ(width(), 20) << status.toStdString();
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), path);
+    w.edit->Undo();
+    EXPECT_EQ(width(), 40);
+
+    // The file is gone: said so, the object stays as it was.
+    QFile::remove(path);
+    EXPECT_TRUE(updateNow(status));
+    EXPECT_TRUE(status.contains(u"Cannot read"_qs)) << status.toStdString();
+    EXPECT_EQ(width(), 40);
+    EXPECT_THROW(w.edit->InsertObjectLink(path, false), EOleError);
+    EXPECT_EQ(w.edit->Text(), u"a\uFFFCb"_qs);
 }

@@ -87,6 +87,9 @@ TEST_F(PasteSpecialTest, OffersExactlyWhatTheClipboardHolds) {
     const auto* pasted = dynamic_cast<const model::OleObjectData*>(object.poleobj.get());
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(objects::packageContents(*pasted)->data, "%PDF-1.4\n%%EOF\n");
+    EXPECT_TRUE(objects::packageShowsIcon(*pasted));
+    w.edit->Undo();
+    EXPECT_EQ(w.edit->Text(), u"a\uFFFCbab"_qs) << "pasting as an icon is one step to undo";
 
     // Plain text from elsewhere: unformatted text only.
     QGuiApplication::clipboard()->setText(u"plain"_qs);

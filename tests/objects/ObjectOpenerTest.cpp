@@ -7,11 +7,21 @@
 #include "framework/MessageBoxes.h"
 #include "framework/ShellOpener.h"
 #include "framework/TovraException.h"
+#include "framework/dialogs/TInsertObjectDlg.h"
+#include "framework/dialogs/TOpenWithDlg.h"
 #include "objects/TTovraObjectOpener.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,4 +201,240 @@ TEST_F(ObjectOpenerTest, TheDesktopsApplicationChangesTheFile) {
     EXPECT_TRUE(w.edit->Modified());
     w.edit->Undo();
     EXPECT_EQ(fileOf(w.edit, 1), "first") << "Ctrl+Z restores the old";
+}
+
+namespace {
+
+// A private desktop: XDG folders of the test's own with application entries whose programs are
+// small scripts.
+class PrivateDesktop {
+public:
+    PrivateDesktop() {
+        QDir().mkpath(home.filePath(u"data/applications"_qs));
+        QDir().mkpath(home.filePath(u"config"_qs));
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_qs).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_qs).toUtf8());
+    }
+    // An application entry for the types whose program runs the shell script body with the
+    // file as $1.
+    void application(const QString& id, const QString& name, const QByteArray& mimeTypes,
+                     const QByteArray& categories, const QByteArray& body) {
+        const QString script = home.filePath(id + u".sh"_qs);
+        QFile s(script);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\n" + body + "\n");
+        s.close();
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QFile d(home.filePath(u"data/applications/"_qs + id + u".desktop"_qs));
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=\"" +
+                script.toUtf8() + "\" %f\nMimeType=" + mimeTypes + "\nCategories=" + categories +
+                "\n");
+    }
+    QTemporaryDir home;
+};
+
+QByteArray png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ObjectOpenerTest, OpenWithTheChosenApplicationReadsItsSaveBack) {
+    PrivateDesktop desktop;
+    desktop.application(u"quillex-test-changer"_qs, u"Quillex Test Changer"_qs, "text/plain;", "",
+                        "printf 'changed by the chosen one' > \"$1\"");
+    desktop.application(u"quillex-test-broken"_qs, u"Quillex Test Broken"_qs, "text/plain;", "",
+                        "exit 1");
+    QFile::remove(desktop.home.filePath(u"quillex-test-broken.sh"_qs)); // its program is gone
+
+    // Cancelled: nothing starts, nothing changes.
+    QStringList offered;
+    whenModal<TOpenWithDlg>([&](TOpenWithDlg& d) {
+        auto* list = d.findChild<QListWidget*>(u"lbApplications"_qs);
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        d.reject();
+    });
+    w.edit->VerbClick(objects::kVerbOpenWith);
+    EXPECT_TRUE(offered.contains(u"Quillex Test Changer"_qs))
+        << offered.join(u", "_qs).toStdString();
+    EXPECT_EQ(fileOf(w.edit, 1), "first");
+
+    auto choose = [](const QString& name) {
+        whenModal<TOpenWithDlg>([name](TOpenWithDlg& d) {
+            auto* list = d.findChild<QListWidget*>(u"lbApplications"_qs);
+            const auto items = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            list->setCurrentItem(items.first());
+            d.accept();
+        });
+    };
+    // An application whose program is missing: a clear error, the data stays.
+    choose(u"Quillex Test Broken"_qs);
+    try {
+        w.edit->VerbClick(objects::kVerbOpenWith);
+        ADD_FAILURE() << "no error";
+    } catch (const EOleError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"Quillex Test Broken"_qs)) << e.what();
+    }
+    EXPECT_EQ(fileOf(w.edit, 1), "first");
+    EXPECT_FALSE(w.edit->Modified());
+    // The same from the context menu: the error is shown, nothing unwinds through the menu.
+    QStringList shown;
+    const TMessageDlgHook previous =
+        SetMessageDlgHook([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            shown << text;
+            return int(mrOk);
+        });
+    ASSERT_NE(w.edit->GetPopupMenu(), nullptr);
+    QAction* openWith = nullptr;
+    for (QAction* a : w.edit->PopupVerbMenu()->actions())
+        if (a->text() == u"Open &With..."_qs)
+            openWith = a;
+    ASSERT_NE(openWith, nullptr);
+    choose(u"Quillex Test Broken"_qs);
+    openWith->trigger();
+    SetMessageDlgHook(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"Quillex Test Broken"_qs)) << shown.first().toStdString();
+    EXPECT_EQ(fileOf(w.edit, 1), "first");
+
+    choose(u"Quillex Test Changer"_qs);
+    w.edit->VerbClick(objects::kVerbOpenWith);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fileOf(w.edit, 1) == "changed by the chosen one"; }, 15000));
+    EXPECT_TRUE(w.edit->Modified());
+    w.edit->Undo();
+    EXPECT_EQ(fileOf(w.edit, 1), "first") << "one step to undo";
+}
+
+TEST_F(ObjectOpenerTest, EditOpensAPictureInThePictureEditor) {
+    PrivateDesktop desktop;
+    const QString drawn = desktop.home.filePath(u"drawn.png"_qs);
+    QFile out(drawn);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png(30, 20));
+    out.close();
+    // A viewer that changes nothing and an editor that draws a new picture over the file.
+    desktop.application(u"quillex-test-viewer"_qs, u"Quillex Test Viewer"_qs, "image/png;",
+                        "Graphics;Viewer;", "exit 0");
+    desktop.application(u"quillex-test-painter"_qs, u"Quillex Test Painter"_qs, "image/png;",
+                        "Graphics;RasterGraphics;", "cp '" + drawn.toUtf8() + "' \"$1\"");
+
+    // The viewer is the default, the painter comes next (before anything the system has).
+    QFile list(desktop.home.filePath(u"config/mimeapps.list"_qs));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nimage/png=quillex-test-viewer.desktop\n"
+               "[Added Associations]\nimage/png=quillex-test-painter.desktop\n");
+    list.close();
+
+    w.edit->SetText(u"x"_qs);
+    w.edit->Engine()->InsertObject(0,
+                                   objects::makePackage({u"red.png"_qs, {}, png(10, 10)}, false));
+    w.edit->SetSelRange(0, 1);
+    const auto verbs = objects::EnumVerbs(objectAt(w.edit, 0).get());
+    ASSERT_EQ(verbs.size(), 3u);
+    EXPECT_EQ(verbs[2].lVerb, objects::kVerbEdit);
+    w.edit->VerbClick(objects::kVerbEdit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileOf(w.edit, 0) == png(30, 20); }, 15000));
+    const auto edited = objectAt(w.edit, 0);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_FALSE(objects::packageShowsIcon(*edited)) << "still shown as the picture it now is";
+    ASSERT_NE(edited->result, nullptr);
+    EXPECT_EQ(edited->result->width, 30);
+
+    // A picture of the document itself: edited the same way, one undo step.
+    auto pictureAt = [&](int32_t cp) {
+        objects::REOBJECT record;
+        record.cp = cp;
+        w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ);
+        return std::dynamic_pointer_cast<model::PictureObject>(record.poleobj);
+    };
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    w.edit->SetSelRange(1, 0);
+    w.edit->InsertBitmap(&small);
+    ASSERT_NE(pictureAt(1), nullptr);
+    const QByteArray before = pictureAt(1)->data;
+    w.edit->SetSelRange(1, 1);
+    w.edit->VerbClick(objects::kVerbEdit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pictureAt(1)->data == png(30, 20); }, 15000));
+    EXPECT_EQ(pictureAt(1)->width, 30);
+    EXPECT_EQ(pictureAt(1)->format, model::PictureFormat::Png);
+    w.edit->Undo();
+    EXPECT_EQ(pictureAt(1)->data, before);
+}
+
+TEST_F(ObjectOpenerTest, CreateNewEmbedsAnEmptyDocumentAndOpensIt) {
+    PrivateDesktop desktop;
+    desktop.application(u"quillex-test-sheets"_qs, u"Quillex Test Sheets"_qs, "text/csv;", "",
+                        "exit 0");
+    QString csv = QMimeDatabase().mimeTypeForName(u"text/csv"_qs).comment();
+    csv[0] = csv[0].toUpper();
+    QString opened;
+    ScopedShellOpenHook hook([&](const QString& target) {
+        opened = QUrl(target).toLocalFile();
+        return true;
+    });
+    w.edit->SetSelRange(0, 0);
+    const bool inserted = w.withDialog<TInsertObjectDlg>(
+        [&] { return w.edit->InsertObjectDialog(); },
+        [&](TInsertObjectDlg& d) {
+            auto* createNew = d.findChild<QRadioButton*>(u"rbCreateNew"_qs);
+            ASSERT_TRUE(createNew->isEnabled()) << "the desktop opens some kind";
+            createNew->setChecked(true);
+            auto* types = d.findChild<QListWidget*>(u"lbObjectType"_qs);
+            EXPECT_TRUE(types->isVisible());
+            const auto items = types->findItems(csv, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << "the kind the stand-in opens";
+            types->setCurrentItem(items.first());
+            EXPECT_TRUE(d.findChild<QPushButton*>(u"btnOk"_qs)->isEnabled());
+            d.accept();
+        });
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(w.edit->Text(), u"\uFFFCa\uFFFCb"_qs);
+    const auto object = objectAt(w.edit, 0);
+    ASSERT_NE(object, nullptr);
+    const auto contents = objects::packageContents(*object);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->label, u"New "_qs + csv + u".csv"_qs);
+    EXPECT_TRUE(contents->data.isEmpty());
+    EXPECT_TRUE(opened.endsWith(u"/New "_qs + csv + u".csv"_qs)) << "opened at once";
+
+    // What the application saves comes back into the new object.
+    QFile f(opened);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,b\n1,2\n");
+    f.close();
+    TTovraObjectOpener::Of(w.edit)->CheckFiles();
+    EXPECT_EQ(fileOf(w.edit, 0), "a,b\n1,2\n");
+}
+
+TEST_F(ObjectOpenerTest, OpenOnALinkOpensTheFileWhereItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"plan.txt"_qs);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the plan");
+    f.close();
+    w.edit->SetSelRange(1, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(path, true));
+    QString opened;
+    ScopedShellOpenHook hook([&](const QString& target) {
+        opened = QUrl(target).toLocalFile();
+        return true;
+    });
+    w.edit->SetSelRange(1, 1);
+    w.edit->VerbClick(objects::kVerbOpen);
+    EXPECT_EQ(opened, path) << "no copy: the file itself";
+    QFile::remove(path);
+    EXPECT_THROW(w.edit->VerbClick(objects::kVerbOpen), EOleError) << "gone: said so";
 }

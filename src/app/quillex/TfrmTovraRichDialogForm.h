@@ -34,6 +34,7 @@ class TTovraRichEditParagraph;
 class TTovraRichEditPrint;
 class TTovraRichEditPreview;
 class TTovraRichEditPaste;
+class TTovraRichEditPasteSpecial;
 class TTovraRichEditRedo;
 class TTovraRichEditReplace;
 class TTovraRichEditSave;
@@ -160,6 +161,7 @@ private:
     TTovraRichEditCut* actCut = nullptr;
     TTovraRichEditCopy* actCopy = nullptr;
     TTovraRichEditPaste* actPaste = nullptr;
+    TTovraRichEditPasteSpecial* actPasteSpecial = nullptr;
     TTovraRichEditUndo* actUndo = nullptr;
     TTovraRichEditRedo* actRedo = nullptr;
     TTovraRichEditTextBold* actTextBold = nullptr;

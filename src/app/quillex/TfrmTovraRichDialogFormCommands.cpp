@@ -141,6 +141,9 @@ void TfrmTovraRichDialogForm::buildActions() {
                     QKeySequence(Qt::CTRL | Qt::Key_C));
     actPaste = setUp(new TTovraRichEditPaste(list), "actPaste", s("Paste"), s("Paste"), 7,
                      QKeySequence(Qt::CTRL | Qt::Key_V));
+    actPasteSpecial =
+        setUp(new TTovraRichEditPasteSpecial(list), "actPasteSpecial", s("Paste Special..."),
+              s("Paste in a chosen form"), -1, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V));
     actUndo = setUp(new TTovraRichEditUndo(list), "actUndo", s("Undo"), s("Undo"), 8,
                     QKeySequence(Qt::CTRL | Qt::Key_Z));
     actRedo = setUp(new TTovraRichEditRedo(list), "actRedo", s("Redo"), s("Redo"), 9,
@@ -327,6 +330,7 @@ void TfrmTovraRichDialogForm::buildMenus() {
     edit->addAction(actCut);
     edit->addAction(actCopy);
     edit->addAction(actPaste);
+    edit->addAction(actPasteSpecial);
     edit->addAction(actDelete);
     edit->addAction(actSelectAll);
     edit->addSeparator();

@@ -120,6 +120,27 @@ std::shared_ptr<model::OleObjectData> makePackage(const PackageContents& content
     return object;
 }
 
+std::shared_ptr<model::OleObjectData> makeLink(const QString& path, const QByteArray& bytes,
+                                               bool asIcon) {
+    auto object = std::make_shared<model::OleObjectData>();
+    object->kind = "objlink";
+    object->className = kPackageClass;
+    object->data = ole1LinkData(path);
+    const QString name = path.section(u'/', -1);
+    object->result = resultPicture({name, path, bytes}, asIcon);
+    if (object->result) {
+        object->width = object->result->goalWidth;
+        object->height = object->result->goalHeight;
+    }
+    return object;
+}
+
+std::optional<QString> linkedPath(const model::OleObjectData& object) {
+    if (object.kind != "objlink" && object.kind != "objautlink")
+        return std::nullopt;
+    return readOle1Link(object.data);
+}
+
 std::shared_ptr<model::OleObjectData> withPackageAspect(const model::OleObjectData& package,
                                                         bool asIcon) {
     const std::optional<PackageContents> contents = packageContents(package);
@@ -151,6 +172,18 @@ std::optional<PackageContents> packageContents(const model::OleObjectData& objec
 }
 
 bool packageShowsIcon(const model::OleObjectData& object) {
+    if (const std::optional<QString> path = linkedPath(object)) {
+        // A link has no bytes to compare with: a picture file's link shows its content unless
+        // its picture has the icon's resolution.
+        if (!object.result || object.result->goalWidth <= 0)
+            return true;
+        static const QMimeDatabase db;
+        const bool image =
+            db.mimeTypeForFile(*path, QMimeDatabase::MatchExtension).name().startsWith(u"image/");
+        const long dpi =
+            std::lround(double(object.result->width) * 1440.0 / double(object.result->goalWidth));
+        return !image || dpi == 96 * kScale;
+    }
     const std::optional<PackageContents> contents = packageContents(object);
     if (!contents || !object.result)
         return true;

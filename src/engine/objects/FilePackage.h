@@ -21,6 +21,14 @@ std::shared_ptr<model::OleObjectData> makePackage(const PackageContents& content
 std::shared_ptr<model::OleObjectData> withPackageAspect(const model::OleObjectData& package,
                                                         bool asIcon);
 
+// A link to a file: an object of the class "Package" kept as \objlink whose data names the
+// file's path, shown as the file's picture or its icon from the bytes given (the file as it is
+// now); the file itself stays where it is.
+std::shared_ptr<model::OleObjectData> makeLink(const QString& path, const QByteArray& bytes,
+                                               bool asIcon);
+// The path a link object names, or none when it is no link to a file.
+std::optional<QString> linkedPath(const model::OleObjectData& object);
+
 // Shrinks the object's picture, keeping its aspect, to at most widthTwips wide (0: as it is),
 // and makes the object's size that of its picture.
 void fitObjectToWidth(model::OleObjectData& object, int32_t widthTwips);
@@ -30,6 +38,7 @@ bool isPackage(const model::OleObjectData& object);
 // The file inside a package object, or none when its data is not a readable package.
 std::optional<PackageContents> packageContents(const model::OleObjectData& object);
 // Whether a package is shown as an icon: it is unless its picture is the file's own image.
+// A link to a picture file shows its content unless its picture has the icon's resolution.
 bool packageShowsIcon(const model::OleObjectData& object);
 
 // The kind of a file by its name and its first bytes, from the shared MIME database.

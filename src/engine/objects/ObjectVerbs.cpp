@@ -2,6 +2,8 @@
 
 #include "engine/objects/FilePackage.h"
 
+#include <QMimeDatabase>
+
 namespace richedit::objects {
 
 QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
@@ -17,19 +19,37 @@ QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
                                                     : type.preferredSuffix().toUpper();
         return type.comment().isEmpty() ? QStringLiteral("File") : type.comment();
     }
+    if (const std::optional<QString> path = linkedPath(*ole)) {
+        static const QMimeDatabase db;
+        const QMimeType type = db.mimeTypeForFile(*path, QMimeDatabase::MatchExtension);
+        return QStringLiteral("Linked %1")
+            .arg(type.comment().isEmpty() ? QStringLiteral("file") : type.comment());
+    }
     return ole->className.isEmpty() ? QStringLiteral("Object")
                                     : QString::fromLatin1(ole->className);
 }
 
 std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
+    if (const auto* picture = dynamic_cast<const model::PictureObject*>(object)) {
+        // Pictures in formats picture editors read edit there; metafiles and device bitmaps
+        // do not.
+        if (picture->format == model::PictureFormat::Png ||
+            picture->format == model::PictureFormat::Jpeg)
+            return {{kVerbEdit, QStringLiteral("&Edit")}};
+        return {};
+    }
     const auto* ole = dynamic_cast<const model::OleObjectData*>(object);
     if (!ole)
         return {};
+    if (linkedPath(*ole))
+        return {{kVerbOpen, QStringLiteral("&Open")}}; // the linked file itself
     const std::optional<PackageContents> contents = packageContents(*ole);
     if (!contents)
         return {};
-    // Opening with another application and the picture editor's Edit are still to come.
-    std::vector<OLEVERB> verbs{{kVerbOpen, QStringLiteral("&Open")}};
+    std::vector<OLEVERB> verbs{{kVerbOpen, QStringLiteral("&Open")},
+                               {kVerbOpenWith, QStringLiteral("Open &With...")}};
+    if (packageMimeType(*contents).name().startsWith(u"image/"))
+        verbs.push_back({kVerbEdit, QStringLiteral("&Edit")});
     return verbs;
 }
 

@@ -35,8 +35,10 @@ enum USERCLASSTYPE : uint8_t { USERCLASSTYPE_FULL = 1, USERCLASSTYPE_SHORT, USER
 // class name.
 QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form);
 
-// The verbs the object offers, in menu order; none for static pictures and objects of classes
-// this program does not know.
+// The verbs the object offers, in menu order: an embedded file opens with the desktop's
+// application or one the person chooses, and a picture file also edits in the desktop's picture
+// editor; a PNG or JPEG picture of the document edits there too; none for other pictures and
+// objects of classes this program does not know.
 std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object);
 
 } // namespace richedit::objects

@@ -9,7 +9,9 @@ namespace richedit::objects {
 namespace {
 
 constexpr uint32_t kOle1Version = 0x00000501;
+constexpr uint32_t kFormatLinked = 1;
 constexpr uint32_t kFormatEmbedded = 2;
+constexpr uint32_t kUpdateOnCall = 3; // a link updated when the person asks
 constexpr uint32_t kFormatNone = 0;
 constexpr uint16_t kPackageSignature = 0x0002;
 constexpr uint16_t kPackageEmbeddedFile = 0x0003;
@@ -139,6 +141,33 @@ QByteArray ole1PackageData(const PackageContents& contents) {
     put32(out, kOle1Version); // no presentation of its own: the document shows its picture
     put32(out, kFormatNone);
     return out;
+}
+
+QByteArray ole1LinkData(const QString& path) {
+    QByteArray out;
+    put32(out, kOle1Version);
+    put32(out, kFormatLinked);
+    putLengthPrefixed(out, "Package");
+    putLengthPrefixed(out, path.toUtf8()); // topic: the file
+    putLengthPrefixed(out, {});            // item: the whole file
+    putLengthPrefixed(out, {});            // network name
+    put32(out, 0);                         // reserved
+    put32(out, kUpdateOnCall);
+    put32(out, kOle1Version); // no presentation of its own: the document shows its picture
+    put32(out, kFormatNone);
+    return out;
+}
+
+std::optional<QString> readOle1Link(const QByteArray& objdata) {
+    Reader r(objdata);
+    uint32_t version = 0;
+    uint32_t format = 0;
+    QByteArray className;
+    QByteArray topic;
+    if (!r.u32(version) || !r.u32(format) || format != kFormatLinked ||
+        !r.lengthPrefixed(className) || !r.lengthPrefixed(topic) || topic.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(topic);
 }
 
 QByteArray ole1ClassName(const QByteArray& objdata) {

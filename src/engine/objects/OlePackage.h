@@ -24,6 +24,16 @@ QByteArray ole1PackageData(const PackageContents& contents);
 // data is not a version 1 stream of a package or is cut short; never reads beyond the data.
 std::optional<PackageContents> readOle1Package(const QByteArray& objdata);
 
+// The object data of a link to a file as Rich Text Format carries it in \objdata with
+// \objlink: the version 1 stream of a linked object of the class "Package" whose topic is the
+// file's path (in UTF-8, so that any path comes back as it was), with manual updates and no
+// presentation of its own.
+QByteArray ole1LinkData(const QString& path);
+
+// The path of a link written by ole1LinkData or another program's link to a file; none when
+// the data is not a version 1 link stream or is cut short; never reads beyond the data.
+std::optional<QString> readOle1Link(const QByteArray& objdata);
+
 // The class name a version 1 object stream names, or an empty string when the data is not one.
 QByteArray ole1ClassName(const QByteArray& objdata);
 

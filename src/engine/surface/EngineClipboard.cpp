@@ -67,7 +67,8 @@ bool RichEditEngine::CutSelection(UNDONAMEID kind) {
     return replaceSelectionFragment({}, kind, true, msg::WM_CUT, false);
 }
 
-bool RichEditEngine::PasteRtf(const QByteArray& bytes, UNDONAMEID kind) {
+bool RichEditEngine::PasteRtf(const QByteArray& bytes, UNDONAMEID kind,
+                              const ObjectTransform& transform) {
     if (readOnly_)
         return false;
     model::Document loaded;
@@ -85,6 +86,14 @@ bool RichEditEngine::PasteRtf(const QByteArray& bytes, UNDONAMEID kind) {
     if (fragment.empty())
         return false;
     fitIntoCell(fragment);
+    if (transform) {
+        for (model::ObjectAt& at : fragment.objects) {
+            if (!at.object)
+                continue;
+            if (model::ObjectRef changed = transform(*at.object))
+                at.object = std::move(changed);
+        }
+    }
     return replaceSelectionFragment(std::move(fragment), kind, true, msg::WM_PASTE, false);
 }
 

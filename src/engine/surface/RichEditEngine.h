@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -269,7 +270,11 @@ public:
     bool AllowCopy();
     // Puts rich text, plain text or a picture in place of the selection: one undo step of the
     // kind given (UID_PASTE or UID_DRAGDROP). False when read-only, refused or unreadable.
-    bool PasteRtf(const QByteArray& rtf, UNDONAMEID kind = UID_PASTE);
+    // A transform, when given, changes each pasted object before it goes in (to show it as an
+    // icon, say), so that the paste stays one step; an empty answer keeps the object as read.
+    using ObjectTransform = std::function<model::ObjectRef(const model::EmbeddedObject&)>;
+    bool PasteRtf(const QByteArray& rtf, UNDONAMEID kind = UID_PASTE,
+                  const ObjectTransform& transform = {});
     bool PasteText(const QString& text, UNDONAMEID kind = UID_PASTE);
     bool PasteImage(const QImage& image, UNDONAMEID kind = UID_PASTE);
     // Moves (or copies) the selection to a position as one undo step of the kind drag-drop; the

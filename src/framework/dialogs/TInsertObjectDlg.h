@@ -9,8 +9,10 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 
 // Choices of the insert-object dialog, set before it runs and read after.
 constexpr uint32_t IOF_SHOWHELP = 0x00000001;
@@ -35,12 +37,15 @@ struct OLEUIINSERTOBJECT {
     QString lpszCaption; // empty: "Insert Object"
     QString szFile;      // the file chosen (Create from File)
     uint32_t cchFile = 256;
-    QImage hMetaPict; // the icon picture chosen with Display As Icon
+    QImage hMetaPict;    // the icon picture chosen with Display As Icon
+    QString lpszNewType; // the MIME type of the new document chosen (Create New)
+    QString lpszNewName; // its name as the list showed it
 };
 
-// The dialog: "Create New" (kinds of document the desktop has an application for; not offered
-// while this program knows none), "Create from File" with a file name, Browse..., Link, and
-// "Display As Icon" with the icon it will show. Each widget's objectName names it for tests.
+// The dialog: "Create New" with the kinds of document this program can make empty and the
+// desktop has an application for (not offered when there are none), "Create from File" with a
+// file name, Browse..., Link, and "Display As Icon" with the icon it will show. Each widget's
+// objectName names it for tests.
 class TInsertObjectDlg : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +61,8 @@ private:
     OLEUIINSERTOBJECT& FRequest;
     QRadioButton* FCreateNew = nullptr;
     QRadioButton* FCreateFromFile = nullptr;
+    QStackedWidget* FPages = nullptr;
+    QListWidget* FTypes = nullptr;
     QLineEdit* FFile = nullptr;
     QPushButton* FBrowse = nullptr;
     QCheckBox* FLink = nullptr;
@@ -66,5 +73,5 @@ private:
 };
 
 // Runs the dialog modally over owner (none: centred on the screen); OLEUI_OK when the person
-// chose a file that exists and confirmed, OLEUI_CANCEL otherwise.
+// chose a file that exists or a kind of new document and confirmed, OLEUI_CANCEL otherwise.
 uint32_t OleUIInsertObject(OLEUIINSERTOBJECT& request, QWidget* owner);

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -69,6 +70,19 @@ TObjectPropertiesDlg::TObjectPropertiesDlg(OLEUIOBJECTPROPS& props, QWidget* par
         link->setObjectName(QStringLiteral("tsLink"));
         auto* linkForm = new QFormLayout(link);
         linkForm->addRow(tr("Source:"), valueLabel(props.lpszSource, "lblSource", link));
+        auto* status = valueLabel(QString(), "lblLinkStatus", link);
+        auto* update = new QPushButton(tr("&Update Now"), link);
+        update->setObjectName(QStringLiteral("btnUpdateNow"));
+        update->setEnabled(bool(props.lpfnUpdateNow));
+        auto* updateRow = new QHBoxLayout;
+        updateRow->addWidget(update);
+        updateRow->addStretch();
+        linkForm->addRow(updateRow);
+        linkForm->addRow(status);
+        connect(update, &QPushButton::clicked, this, [this, status] {
+            const QString error = FProps.lpfnUpdateNow();
+            status->setText(error.isEmpty() ? tr("Updated from the file as it is now.") : error);
+        });
         tabs->addTab(link, tr("Link"));
     }
 

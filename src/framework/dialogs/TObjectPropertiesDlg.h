@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QRadioButton;
@@ -20,10 +21,13 @@ struct OLEUIOBJECTPROPS {
     bool fAsIcon = false;       // View page: shown as an icon
     bool fCanSwitchView = true; // whether the object can be shown the other way
     int32_t nCurrentScale = 100;
+    // Link page "Update Now": reads the source again at once; answers an error to show, or an
+    // empty string when the link was updated.
+    std::function<QString()> lpfnUpdateNow;
 };
 
 // Pages General (type, size, location), View (content or icon, scale) and, for links, Link
-// (source). Each widget's objectName names it for tests.
+// (source, Update Now). Each widget's objectName names it for tests.
 class TObjectPropertiesDlg : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "TfrmAboutBox.h"
 #include "TfrmTovraRichDialogForm.h"
 
+#include "dialogs/DialogTestSupport.h"
+
 #include "dialogs/TTovraRichFontComboBox.h"
 #include "dialogs/TTovraRichFontSizeComboBox.h"
 
@@ -14,13 +16,16 @@
 #include "framework/dialogs/TColorDialog.h"
 #include "framework/dialogs/TFontDlg.h"
 #include "framework/dialogs/TPageSetupDlg.h"
+#include "framework/dialogs/TPasteSpecialDlg.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -271,7 +276,8 @@ TEST_F(MainWindowTest, ToolbarsAndMenusHoldTheCommandsInOrder) {
                            u"E&xit"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"Edit"_qs)),
               (QStringList{u"Undo"_qs, u"Redo"_qs, u"-"_qs, u"Cut"_qs, u"Copy"_qs, u"Paste"_qs,
-                           u"Delete"_qs, u"Select All"_qs, u"-"_qs, u"Find..."_qs, u"Replace"_qs}));
+                           u"Paste Special..."_qs, u"Delete"_qs, u"Select All"_qs, u"-"_qs,
+                           u"Find..."_qs, u"Replace"_qs}));
     EXPECT_EQ(menuTexts(form->Menu(u"Insert"_qs)),
               (QStringList{u"Date and Time..."_qs, u"Insert char..."_qs, u"Insert Object..."_qs}));
     EXPECT_EQ(
@@ -602,4 +608,36 @@ TEST_F(MainWindowTest, TheRulerItemShowsAndHidesTheRulerOverTheText) {
     ASSERT_NE(edit()->Ruler(), nullptr);
     EXPECT_EQ(edit()->Ruler()->Measurement(), unInches) << "a new ruler takes the editor's unit";
     EXPECT_EQ(edit()->Ruler()->Mode(), rmWithoutMargins);
+}
+
+TEST_F(MainWindowTest, PasteSpecialFollowsTheClipboardAndPastesTheChosenForm) {
+    start();
+    QAction* pasteSpecial = form->Action(u"actPasteSpecial"_qs);
+    ASSERT_NE(pasteSpecial, nullptr);
+    QGuiApplication::clipboard()->clear();
+    idle();
+    EXPECT_FALSE(pasteSpecial->isEnabled()) << "nothing to paste";
+
+    type(u"ab"_qs);
+    edit()->SetSelRange(0, 2);
+    edit()->CopyToClipboard();
+    edit()->SetSelRange(2, 0);
+    idle();
+    EXPECT_TRUE(pasteSpecial->isEnabled());
+    bool offered = false;
+    whenModal<TPasteSpecialDlg>([&](TPasteSpecialDlg& d) {
+        auto* list = d.findChild<QListWidget*>(u"lbFormats"_qs);
+        const auto items = list->findItems(u"Unformatted text"_qs, Qt::MatchExactly);
+        offered = items.size() == 1;
+        if (offered)
+            list->setCurrentItem(items.first());
+        d.accept();
+    });
+    pasteSpecial->trigger();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(edit()->Text(), u"abab"_qs);
+
+    edit()->SetReadOnly(true);
+    idle();
+    EXPECT_FALSE(pasteSpecial->isEnabled()) << "a read-only document takes no paste";
 }

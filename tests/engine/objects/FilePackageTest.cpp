@@ -1,5 +1,6 @@
 #include "engine/objects/FilePackage.h"
 #include "engine/model/Document.h"
+#include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfStreams.h"
@@ -176,4 +177,49 @@ TEST(FilePackage, ObjectsOfUnknownOrCorruptDataLoadWithTheirDataAndTheRestOfTheD
     EXPECT_EQ(read[0]->height, 720);
     EXPECT_FALSE(objects::isPackage(*read[0]));
     EXPECT_TRUE(rtfOf(doc).contains("0105000002000000ffffff7f")) << "and written back";
+}
+
+TEST(FilePackage, LinksKeepThePathOfTheirFileThroughRichText) {
+    const QString path = u"/home/ana/Tabellen/Übersicht €.pdf"_qs;
+    const QByteArray data = objects::ole1LinkData(path);
+    EXPECT_EQ(objects::readOle1Link(data), path) << "any path comes back as it was";
+    EXPECT_EQ(objects::ole1ClassName(data), "") << "no embedded object";
+    EXPECT_FALSE(objects::readOle1Package(data).has_value());
+    for (qsizetype n = 0; n < data.size(); ++n) {
+        const auto r = objects::readOle1Link(data.left(n));
+        if (r) {
+            EXPECT_EQ(*r, path) << n;
+        }
+    }
+    EXPECT_FALSE(objects::readOle1Link(objects::ole1PackageData({u"a"_qs, {}, "x"})).has_value());
+
+    RichEditEngine engine;
+    engine.WM_SETTEXT(u"AB"_qs);
+    const auto link = objects::makeLink(path, kPdf, true);
+    ASSERT_TRUE(engine.InsertObject(1, link));
+    objects::REOBJECT record;
+    record.cp = 1;
+    ASSERT_EQ(engine.EM_GETOLEINTERFACE().GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ),
+              S_OK);
+    EXPECT_TRUE(record.dwFlags & REO_LINK);
+
+    const QByteArray rtf = rtfOf(engine.document());
+    EXPECT_TRUE(rtf.contains("{\\object\\objlink")) << rtf.constData();
+    model::Document again;
+    rtf::BufferSource source(rtf);
+    ASSERT_EQ(rtf::readRtf(source, again).status, rtf::ReadResult::Ok);
+    const auto read = objectsOf(again);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(objects::linkedPath(*read[0]), path);
+    EXPECT_FALSE(objects::isPackage(*read[0])) << "a link carries no file";
+    ASSERT_NE(read[0]->result, nullptr);
+    EXPECT_EQ(read[0]->result->data, link->result->data) << "its picture as it was";
+    EXPECT_EQ(objects::GetUserType(read[0].get(), objects::USERCLASSTYPE_FULL),
+              u"Linked PDF document"_qs);
+    EXPECT_EQ(objects::EnumVerbs(read[0].get()).size(), 1u) << "Open";
+    EXPECT_TRUE(objects::packageShowsIcon(*read[0]));
+    EXPECT_FALSE(objects::packageShowsIcon(
+        *objects::makeLink(u"/pictures/dot.png"_qs, png(30, 20, Qt::blue), false)));
+    EXPECT_TRUE(objects::packageShowsIcon(
+        *objects::makeLink(u"/pictures/dot.png"_qs, png(30, 20, Qt::blue), true)));
 }
