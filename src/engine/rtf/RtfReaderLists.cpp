@@ -176,6 +176,10 @@ bool Reader::listWord(Kw kw, const Token& t) {
             decodePending();
             levelText_.append(QChar(char16_t(t.param)));
             skipFallback_ = st().uc;
+        } else if (const QChar c = charOfKeyword(kw); !c.isNull()) {
+            // \tab, \emdash, \bullet ... in a label stand for their characters.
+            decodePending();
+            levelText_.append(c);
         }
         return true;
     case Dest::ListOverride:
@@ -391,7 +395,12 @@ void Reader::applyPn(GroupState& target) {
         const QString bullet = bulletText(pnBefore_, symbolFont(pnFont_)).trimmed();
         level.text = bullet.isEmpty() ? QStringLiteral("\u2022") : bullet;
     } else {
-        level.text = pnBefore_ + QChar(u'\0') + pnAfter_;
+        // Control characters are no part of a label (as in a list table's level text).
+        const auto printable = [](QString text) {
+            text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+            return text;
+        };
+        level.text = printable(pnBefore_) + QChar(u'\0') + printable(pnAfter_);
     }
     // A level's text is at most 255 characters long, as the list table writes it; the simple
     // numbering nearest to it is what a list of that level answers.

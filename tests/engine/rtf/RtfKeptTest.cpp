@@ -271,6 +271,8 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
         // A font with two family words: the last one is its family.
         "{\\rtf{\\fonttbl\\f\\fswiss\\fdecor}\\f",
+        // A label with a tab and a semicolon in the text after its number.
+        "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta a;b\\tab c}}x\\par}",
         // Buttons, equations and footnotes whose shown text the reader makes up.
         "{\\rtf1\\pard{\\field{\\*\\fldinst EQ \\\\s\\\\up 8(2)}}x{\\footnote\\pard note}y}",
     };
@@ -298,7 +300,18 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
             ASSERT_EQ(a.size(), b.size()) << input;
             for (size_t k = 0; k < a.size(); ++k)
                 EXPECT_EQ(a[k].offset, b[k].offset) << input;
-            EXPECT_TRUE(paraFormat(first, p) == paraFormat(second, p)) << input;
+            // Lists are compared by what they define (each document has its own).
+            auto fa = paraFormat(first, p);
+            auto fb = paraFormat(second, p);
+            EXPECT_EQ(bool(fa.list), bool(fb.list)) << input;
+            if (fa.list && fb.list) {
+                EXPECT_TRUE(fa.list->sameLevels(*fb.list)) << input;
+                EXPECT_EQ(fa.list->levels[0].text.toStdString(),
+                          fb.list->levels[0].text.toStdString())
+                    << input;
+            }
+            fa.list = fb.list = nullptr;
+            EXPECT_TRUE(fa == fb) << input;
         }
         for (richedit::model::CharPos at(0); at.v <= first.end().v;
              at = richedit::model::CharPos(at.v + 1))
