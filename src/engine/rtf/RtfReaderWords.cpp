@@ -1169,13 +1169,16 @@ void Reader::paraWord(Kw kw, const Token& t) {
     case Kw::par:
         endParagraph();
         return;
-    case Kw::sect:
+    case Kw::sect: {
+        // A section cannot break inside a table: there the word ends the paragraph only.
+        const bool inTable = tableLevel() > 0;
         endParagraph();
-        if (!options_.plainRtf && pendingPar_) {
+        if (!options_.plainRtf && pendingPar_ && !inTable) {
             sectionBreak_ = true;
             section_ = "\\sect ";
         }
         return;
+    }
     case Kw::page:
         pageBreak_ = true;
         return;

@@ -271,6 +271,9 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
         // A font with two family words: the last one is its family.
         "{\\rtf{\\fonttbl\\f\\fswiss\\fdecor}\\f",
+        // A section break inside a table row, where no section can break.
+        "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\sect"
+        "\\sectd\\cols2 b\\cell\\row\\pard c\\par}",
         // A label with a tab and a semicolon in the text after its number.
         "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta a;b\\tab c}}x\\par}",
         // Buttons, equations and footnotes whose shown text the reader makes up.
