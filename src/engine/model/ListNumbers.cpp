@@ -25,19 +25,7 @@ QString letters(int32_t n, char16_t a) {
 QString roman(int32_t n, bool upper) {
     if (n <= 0 || n > 3999)
         return decimal(n);
-    static const struct {
-        int32_t value;
-        const char* digits;
-    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                 {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                 {5, "v"},    {4, "iv"},   {1, "i"}};
-    QString s;
-    for (const auto& t : table)
-        while (n >= t.value) {
-            s += QLatin1String(t.digits);
-            n -= t.value;
-        }
-    return upper ? s.toUpper() : s;
+    return romanNumeral(n, upper);
 }
 
 QString ordinal(int32_t n) {
@@ -187,6 +175,22 @@ constexpr char16_t kBranches[] = u"子丑寅卯辰巳午未申酉戌亥";
 constexpr char16_t kCircled[] = u"①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳";
 
 } // namespace
+
+QString romanNumeral(int32_t n, bool upper) {
+    static const struct {
+        int32_t value;
+        const char* digits;
+    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                 {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                 {5, "v"},    {4, "iv"},   {1, "i"}};
+    QString s;
+    for (const auto& t : table)
+        while (n >= t.value) {
+            s += QLatin1String(t.digits);
+            n -= t.value;
+        }
+    return upper ? s.toUpper() : s;
+}
 
 QString listNumberText(int16_t format, int32_t n) {
     switch (format) {

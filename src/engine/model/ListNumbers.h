@@ -19,6 +19,11 @@ QString listNumberText(int16_t format, int32_t n);
 QString listLabelText(const ListDefinition& list, int32_t level,
                       const std::array<int32_t, kListLevels>& numbers);
 
+// n in roman numerals, lower or upper case ("iv", "MCM"); empty for 0 and negative numbers.
+// Numbers past 3999 repeat the thousands ("mmmm"); callers that want another form for them
+// check first.
+QString romanNumeral(int32_t n, bool upper);
+
 // What stands between a label and the text in plain text: a tab, a space or nothing.
 QString listFollowText(ListFollow follow);
 

@@ -1,5 +1,7 @@
 #include "engine/model/Numbering.h"
 
+#include "engine/model/ListNumbers.h"
+
 namespace richedit::model {
 
 namespace {
@@ -13,22 +15,6 @@ QString letters(int32_t n, char16_t a) {
         n /= 26;
     }
     return s;
-}
-
-QString roman(int32_t n, bool upper) {
-    static const struct {
-        int32_t value;
-        const char* digits;
-    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                 {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                 {5, "v"},    {4, "iv"},   {1, "i"}};
-    QString s;
-    for (const auto& t : table)
-        while (n >= t.value) {
-            s += QLatin1String(t.digits);
-            n -= t.value;
-        }
-    return upper ? s.toUpper() : s;
 }
 
 int32_t startOf(const ParaFormat& f) {
@@ -54,10 +40,10 @@ QString numberText(const ParaFormat& format, int32_t number) {
         digits = letters(number, u'A');
         break;
     case PFN_LCROMAN:
-        digits = roman(number, false);
+        digits = romanNumeral(number, false);
         break;
     case PFN_UCROMAN:
-        digits = roman(number, true);
+        digits = romanNumeral(number, true);
         break;
     default:
         digits = QString::number(number);

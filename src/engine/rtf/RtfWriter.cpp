@@ -1,6 +1,7 @@
 #include "engine/rtf/RtfWriter.h"
 
 #include "engine/model/ListLabels.h"
+#include "engine/model/ListNumbers.h"
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/RtfOutput.h"
 #include "engine/rtf/RtfWriterLists.h"
@@ -40,25 +41,6 @@ std::string letters(int32_t n, char first) {
     return std::string(size_t(repeat), char(first + (n - 1) % 26));
 }
 
-std::string roman(int32_t n, bool upper) {
-    static constexpr struct {
-        int32_t value;
-        const char* digits;
-    } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                  {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                  {5, "v"},    {4, "iv"},   {1, "i"}};
-    std::string s;
-    for (const auto& r : kRoman) {
-        while (n >= r.value) {
-            s += r.digits;
-            n -= r.value;
-        }
-    }
-    if (upper)
-        std::transform(s.begin(), s.end(), s.begin(), [](char c) { return char(c - 'a' + 'A'); });
-    return s;
-}
-
 // The text a numbered paragraph shows before its tab: "3.", "(c)", "iv)" ...
 std::string numberLabel(const ParaFormat& f, int32_t n) {
     std::string digits;
@@ -70,10 +52,10 @@ std::string numberLabel(const ParaFormat& f, int32_t n) {
         digits = letters(n, 'A');
         break;
     case PFN_LCROMAN:
-        digits = roman(n, false);
+        digits = model::romanNumeral(n, false).toStdString();
         break;
     case PFN_UCROMAN:
-        digits = roman(n, true);
+        digits = model::romanNumeral(n, true).toStdString();
         break;
     default:
         digits = std::to_string(n);
