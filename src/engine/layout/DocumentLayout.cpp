@@ -87,7 +87,9 @@ uint8_t DocumentLayout::spacingContext(int32_t p) const {
         return doc_.paraFormats()[doc_.paraFormatId(ParaIndex(q))];
     };
     const model::ParaFormat& pf = formatOf(p);
-    if (pf.kept.empty() || pf.tableLevel > 0)
+    // Asked on every look-up of a paragraph's layout: most paragraphs are settled by a search
+    // for the word before their kept words are read.
+    if (pf.tableLevel > 0 || !pf.kept.rtf.contains("\\contextualspace"))
         return 0;
     const KeptParagraphWords own = keptParagraphWords(pf.kept.rtf);
     if (!own.contextual)
