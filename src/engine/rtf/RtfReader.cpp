@@ -120,8 +120,9 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
             } else if (parent.dest == Dest::Body) {
                 if (pict->format != model::PictureFormat::Unknown)
                     insertObject(pict);
-                else
+                else if (captures_.empty())
                     ++unreadable_; // a picture in a format that cannot be kept
+                // (inside kept content, such as a field kept whole, it is written back with it)
             }
         }
         break;

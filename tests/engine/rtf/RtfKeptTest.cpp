@@ -271,6 +271,8 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
         // A font with two family words: the last one is its family.
         "{\\rtf{\\fonttbl\\f\\fswiss\\fdecor}\\f",
+        // A picture of no known format inside a field kept whole (no result): kept with it.
+        "{\\rtf1\\pard{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fl{\\pict.pngblip 8rd}}}a\\par}",
         // A section break inside a table row, where no section can break.
         "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\sect"
         "\\sectd\\cols2 b\\cell\\row\\pard c\\par}",
@@ -293,6 +295,7 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         ASSERT_TRUE(richedit::rtf::writeRtf(first, richedit::model::CharPos(0), first.end(), out));
         richedit::rtf::BufferSource again(out.bytes);
         ASSERT_EQ(richedit::rtf::readRtf(again, second).status, richedit::rtf::ReadResult::Ok);
+        EXPECT_EQ(second.unreadableGroups(), 0) << input;
         EXPECT_EQ(first.text(richedit::model::CharPos(0), first.end()),
                   second.text(richedit::model::CharPos(0), second.end()))
             << input;
