@@ -178,7 +178,9 @@ void Reader::addBytes(std::string_view bytes) {
 void Reader::decodePending() {
     if (pendingBytes_.isEmpty())
         return;
-    QString decoded;
+    // Both buffers keep their capacity from one run of text to the next.
+    QString& decoded = decoded_;
+    decoded.resize(0);
     if (pendingSymbolFont_ >= 0 && st().dest == Dest::Body) {
         for (char b : std::as_const(pendingBytes_)) {
             const char32_t c = symbolFontChar(SymbolFont(pendingSymbolFont_), uint8_t(b));
@@ -190,7 +192,7 @@ void Reader::decodePending() {
     } else {
         decoder_.decode(pendingBytes_, pendingCodePage_, decoded);
     }
-    pendingBytes_.clear();
+    pendingBytes_.resize(0);
     if (QString* target = textTarget()) {
         target->append(decoded);
         return;

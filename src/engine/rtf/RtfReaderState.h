@@ -319,6 +319,7 @@ private:
     QByteArray info_;
 
     QByteArray pendingBytes_;
+    QString decoded_; // decodePending's output, reused
     int pendingCodePage_ = 1252;
     int8_t pendingSymbolFont_ = -1;
     QString body_;

@@ -1,6 +1,7 @@
 #include "engine/rtf/RtfTokenizer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace richedit::rtf {
 
@@ -19,6 +20,21 @@ int hexValue(int c) {
 bool isLetter(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// The bytes that end a run of plain text.
+constexpr std::array<bool, 256> kStopsText = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'})
+        stops[c] = true;
+    return stops;
+}();
+
+// A control word whose name and parameter fit in this many bytes is read straight from the
+// buffer; longer ones (cut names, absurd numbers) and those at a block's end byte by byte.
+constexpr size_t kLongestWord = 64;
 } // namespace
 
 Tokenizer::Tokenizer(ByteSource& source) : source_(source), buffer_(kBufferSize) {}
@@ -42,19 +58,6 @@ bool Tokenizer::fill() {
     }
     size_ = size_t(std::min<int32_t>(n, int32_t(buffer_.size())));
     return true;
-}
-
-int Tokenizer::peek() {
-    if (pos_ >= size_ && !fill())
-        return -1;
-    return buffer_[pos_];
-}
-
-int Tokenizer::get() {
-    const int c = peek();
-    if (c >= 0)
-        ++pos_;
-    return c;
 }
 
 bool Tokenizer::hasRtfHeader() {
@@ -90,12 +93,9 @@ bool Tokenizer::next(Token& t) {
         if (c != '\\') {
             // A run of text up to the next special byte or the end of the buffer.
             const size_t start = pos_;
-            while (pos_ < size_) {
-                const uint8_t b = buffer_[pos_];
-                if (b == '\\' || b == '{' || b == '}' || b == '\r' || b == '\n' || b == 0)
-                    break;
+            const uint8_t* const data = buffer_.data();
+            while (pos_ < size_ && !kStopsText[data[pos_]])
                 ++pos_;
-            }
             t.kind = Token::Text;
             t.text = std::string_view(reinterpret_cast<const char*>(buffer_.data()) + start,
                                       pos_ - start);
@@ -108,34 +108,10 @@ bool Tokenizer::next(Token& t) {
             return false;
         }
         if (isLetter(d)) {
-            size_t len = 0;
-            while (isLetter(peek())) {
-                const int ch = get();
-                if (len < 32)
-                    name_[len++] = char(ch);
-            }
-            t.kind = Token::Word;
-            t.word = std::string_view(name_.data(), len);
-            t.hasParam = false;
-            t.param = 0;
-            bool negative = false;
-            if (peek() == '-') {
-                ++pos_;
-                negative = true;
-            }
-            int64_t value = 0;
-            bool digits = false;
-            while (peek() >= '0' && peek() <= '9') {
-                value = std::min<int64_t>(value * 10 + (get() - '0'), int64_t(1) << 40);
-                digits = true;
-            }
-            if (digits) {
-                t.hasParam = true;
-                value = negative ? -value : value;
-                t.param = int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-            }
-            if (peek() == ' ')
-                ++pos_;
+            if (size_ - pos_ > kLongestWord)
+                wordInBuffer(t);
+            else
+                wordAcrossBlocks(t);
             return true;
         }
         ++pos_;
@@ -167,6 +143,76 @@ bool Tokenizer::next(Token& t) {
         t.symbol = char(d);
         return true;
     }
+}
+
+void Tokenizer::setParameter(Token& t, bool negative, int64_t value) {
+    t.hasParam = true;
+    value = negative ? -value : value;
+    t.param = int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void Tokenizer::wordInBuffer(Token& t) {
+    // The buffer holds more than kLongestWord bytes from here, so no refill can happen while
+    // the name and a short parameter are read; a longer one goes back to the careful path.
+    const uint8_t* const data = buffer_.data();
+    const size_t start = pos_;
+    size_t i = pos_;
+    const size_t limit = pos_ + kLongestWord;
+    while (i < limit && isLetter(data[i]))
+        ++i;
+    if (i - start > 32 || i == limit) {
+        wordAcrossBlocks(t);
+        return;
+    }
+    size_t j = i;
+    const bool negative = data[j] == '-';
+    if (negative)
+        ++j;
+    const size_t digitsStart = j;
+    int64_t value = 0;
+    while (j < limit && j - digitsStart < 12 && isDigit(data[j]))
+        value = value * 10 + (data[j++] - '0');
+    if (j == limit || (j - digitsStart == 12 && isDigit(data[j]))) {
+        wordAcrossBlocks(t);
+        return;
+    }
+    t.kind = Token::Word;
+    t.word = std::string_view(reinterpret_cast<const char*>(data) + start, i - start);
+    t.hasParam = false;
+    t.param = 0;
+    if (j > digitsStart)
+        setParameter(t, negative, value);
+    if (data[j] == ' ')
+        ++j;
+    pos_ = j;
+}
+
+void Tokenizer::wordAcrossBlocks(Token& t) {
+    size_t len = 0;
+    while (isLetter(peek())) {
+        const int ch = get();
+        if (len < 32)
+            name_[len++] = char(ch);
+    }
+    t.kind = Token::Word;
+    t.word = std::string_view(name_.data(), len);
+    t.hasParam = false;
+    t.param = 0;
+    bool negative = false;
+    if (peek() == '-') {
+        ++pos_;
+        negative = true;
+    }
+    int64_t value = 0;
+    bool digits = false;
+    while (isDigit(peek())) {
+        value = std::min<int64_t>(value * 10 + (get() - '0'), int64_t(1) << 40);
+        digits = true;
+    }
+    if (digits)
+        setParameter(t, negative, value);
+    if (peek() == ' ')
+        ++pos_;
 }
 
 void Tokenizer::readBinary(int64_t count, const std::function<void(const char*, int32_t)>& sink) {

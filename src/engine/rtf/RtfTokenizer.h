@@ -39,8 +39,20 @@ public:
 
 private:
     bool fill();
-    int peek();
-    int get();
+    int peek() {
+        if (pos_ >= size_ && !fill())
+            return -1;
+        return buffer_[pos_];
+    }
+    int get() {
+        const int c = peek();
+        if (c >= 0)
+            ++pos_;
+        return c;
+    }
+    void wordInBuffer(Token& t);
+    void wordAcrossBlocks(Token& t);
+    static void setParameter(Token& t, bool negative, int64_t value);
 
     ByteSource& source_;
     std::vector<uint8_t> buffer_;
