@@ -427,6 +427,9 @@ void Reader::text(std::string_view bytes) {
         if (!objects_.empty())
             objectData_.hex(bytes); // object data is hex, like a picture's
         break;
+    case Dest::Object:
+        textInObject(bytes);
+        break;
     case Dest::FieldInst:
     case Dest::PnTextBefore:
     case Dest::PnTextAfter:
@@ -442,6 +445,18 @@ void Reader::text(std::string_view bytes) {
     default:
         break;
     }
+}
+
+// Text an object group holds outside its data, class, name and result is body text that a
+// damaged file put there; it is shown before the object, as other readers show it.
+void Reader::textInObject(std::string_view bytes) {
+    if (bytes.find_first_not_of(" \t") == std::string_view::npos)
+        return; // the space after a control word's parameter
+    GroupState& s = st();
+    s.dest = Dest::Body;
+    addBytes(bytes);
+    decodePending();
+    s.dest = Dest::Object;
 }
 
 void Reader::hexByte(uint8_t b) {

@@ -234,6 +234,7 @@ private:
 
     // Text of the body.
     void addBytes(std::string_view bytes);
+    void textInObject(std::string_view bytes);
     void decodePending();
     void put(QChar c);
     void put(QStringView s);

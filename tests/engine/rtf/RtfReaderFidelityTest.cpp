@@ -44,6 +44,10 @@ TEST(RtfReaderFidelity, TextAsOtherProgramsShowIt) {
          "{\\rtf1\\ansi{\\wgrffmtfilter 2450}Body\\par \\pard\\sp\\ql Kept\\par}", u"Body\rKept"},
         {"a destination word in the middle of a group is passed over",
          "{\\rtf1\\ansi A{\\b\\fonttbl B}C\\par}", u"ABC"},
+        {"text an object group holds outside its parts is body text",
+         "{\\rtf1\\ansi before {\\object\\objemb stray {\\b words} {\\*\\objclass Package}"
+         "{\\*\\objdata 0102}{\\result {\\pict\\pngblip 00}}} after\\par}",
+         u"before stray words\ufffc after"},
         {"form field names stay out of the text",
          "{\\rtf1\\ansi{\\field{\\*\\fldinst FORMTEXT {\\*\\formfield{\\fftype0{\\*\\ffname Text1}"
          "}}}{\\fldrslt entry}}\\par}",
