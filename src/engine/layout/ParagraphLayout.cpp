@@ -122,6 +122,13 @@ public:
                   [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
     }
 
+    // Whether every character, the paragraph mark included, is hidden text.
+    bool everythingHidden() const {
+        return !runs_.empty() && runs_.back().end == int32_t(text_.size()) &&
+               std::all_of(runs_.begin(), runs_.end(),
+                           [](const RunSpan& r) { return (r.format->effects & CFE_HIDDEN) != 0; });
+    }
+
     const RunSpan* runAt(int32_t offset) const {
         auto it = std::upper_bound(runs_.begin(), runs_.end(), offset,
                                    [](int32_t o, const RunSpan& r) { return o < r.end; });
@@ -454,6 +461,14 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         s = end;
     }
     out.height_ = Twips(roundTw(top + (source.noSpaceAfter ? 0 : pf.spaceAfter)));
+    if (b.everythingHidden() && out.numberText_.isEmpty() && pf.tableLevel == 0) {
+        // A paragraph hidden with its mark takes no room: its lines keep their characters
+        // for the caret but have no height, and its spacing goes too.
+        for (LineBox& line : out.lines_) {
+            line.top = line.height = line.baseline = Twips(0);
+        }
+        out.height_ = Twips(0);
+    }
     return out;
 }
 

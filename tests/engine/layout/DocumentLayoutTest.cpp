@@ -2,6 +2,7 @@
 
 #include "engine/layout/DocumentLayout.h"
 #include "engine/layout/QtTextMeasurer.h"
+#include "engine/rtf/RtfReader.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,22 @@ TEST(DocumentLayout, ContextualSpacingLeavesOutSpaceBetweenParagraphsOfOneStyle)
 
     f.doc.setParaFormatId(ParaIndex(3), f.doc.paraFormats().intern(item));
     EXPECT_EQ(gap(2), h) << "the paragraph before follows its neighbour's new style";
+}
+
+TEST(DocumentLayout, AParagraphHiddenWithItsMarkTakesNoRoom) {
+    const auto height = [](const char* rtf) {
+        model::Document doc;
+        rtf::BufferSource source{QByteArray(rtf)};
+        EXPECT_EQ(rtf::readRtf(source, doc).status, rtf::ReadResult::Ok);
+        FixedMeasurer fixed;
+        DocumentLayout layout(doc, fixed, Twips(1000));
+        return layout.totalHeight().v;
+    };
+    const int32_t visible = height("{\\rtf1\\ansi A\\par B\\par}");
+    EXPECT_EQ(height("{\\rtf1\\ansi A\\par{\\v gone\\par}B\\par}"), visible);
+    EXPECT_EQ(height("{\\rtf1\\ansi A\\par\\pard\\sb400\\sa400{\\v gone\\par}\\pard B\\par}"),
+              visible)
+        << "its spacing goes with it";
+    EXPECT_GT(height("{\\rtf1\\ansi A\\par{\\v gone}\\par B\\par}"), visible)
+        << "a paragraph with a visible mark keeps its line";
 }
