@@ -1,5 +1,6 @@
 #include "engine/layout/Painter.h"
 
+#include "engine/layout/Bidi.h"
 #include "engine/layout/TablePainter.h"
 
 #include "engine/layout/MetafilePicture.h"
@@ -300,11 +301,32 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     auto dy = [&](qreal y) { return o.origin.y() + (y - o.from.y.v) * s; };
     const qreal lineTop = paraTop + line.top.v;
     const qreal baseline = lineTop + line.baseline.v;
+    const bool bidi = pl.bidirectional();
     auto xAt = [&](int32_t i) -> qreal {
+        if (bidi)
+            return pl.visualLeft(std::min(i, line.end() - 1)).v;
         return i < line.end() ? pl.xOfOffset(i).v : qreal(line.penEnd.v);
     };
     auto endX = [&](int32_t i) -> qreal {
+        if (bidi)
+            return pl.visualRight(std::min(i, line.end() - 1)).v;
         return i + 1 < line.end() ? qreal(pl.xOfOffset(i + 1).v) : qreal(line.penEnd.v);
+    };
+    // The left and right ends of the characters [from, to) as seen: in mixed-direction lines a
+    // piece of one direction is still one stretch of the line.
+    auto spanLeft = [&](int32_t from, int32_t to) {
+        qreal x = xAt(from);
+        if (bidi)
+            for (int32_t i = from + 1; i < to; ++i)
+                x = std::min(x, xAt(i));
+        return x;
+    };
+    auto spanRight = [&](int32_t from, int32_t to) {
+        qreal x = endX(to - 1);
+        if (bidi)
+            for (int32_t i = from; i + 1 < to; ++i)
+                x = std::max(x, endX(i));
+        return x;
     };
 
     // The format of every character of the line.
@@ -384,7 +406,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     };
 
     auto drawChars = [&](const CharFormat& f, const QString& chars, const std::vector<qreal>& xs,
-                         qreal y, qreal pixels, const QColor& colour) {
+                         qreal y, qreal pixels, const QColor& colour, bool shapeAll = false) {
         if (chars.isEmpty() || pixels <= 0.2)
             return;
         const QRawFont raw = rawFont(f, pixels);
@@ -406,9 +428,9 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
                 continue;
             }
             qsizetype j = i;
-            bool lacks = !matched;
+            bool lacks = !matched || shapeAll;
             while (j < chars.size() && chars[j] != u' ') {
-                lacks = lacks || (glyphs[j] == 0 && needsGlyph(chars[j]));
+                lacks = lacks || (glyphs[j] == 0 && needsGlyph(chars[j])) || needsShaping(chars[j]);
                 ++j;
             }
             if (lacks) {
@@ -433,7 +455,10 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         }
         for (const auto& [from, to] : lacking) {
             const ShapedWord& word = shapedWord(painter, f, chars.mid(from, to - from), pixels);
-            const QPointF at(xs[size_t(from)], y - word.ascent);
+            // A shaped word is drawn from its left end: the first character's place, or the
+            // last one's in right-to-left text.
+            const qreal left = *std::min_element(xs.begin() + from, xs.begin() + to);
+            const QPointF at(left, y - word.ascent);
             for (const QGlyphRun& run : word.runs)
                 showRun(f, run, at, pixels, colour);
             if (word.boxes.isEmpty())
@@ -488,6 +513,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         int32_t j = i + 1;
         if (c != u'\t' && c != QChar(model::kObjectChar))
             while (j < line.end() && &formatAt(j) == f && selected(j) == sel && text[j] != u'\t' &&
+                   pl.rightToLeftAt(j) == pl.rightToLeftAt(i) &&
                    text[j] != QChar(model::kObjectChar) &&
                    text[j] != QChar(model::kParagraphMark) && text[j] != QChar(model::kLineBreak))
                 ++j;
@@ -502,8 +528,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         const CharFormat& f = *pc.format;
         if ((f.effects & CFE_HIDDEN) && !pc.selected)
             continue;
-        qreal x0 = dx(xAt(pc.start));
-        qreal x1 = dx(endX(pc.end - 1));
+        qreal x0 = dx(spanLeft(pc.start, pc.end));
+        qreal x1 = dx(spanRight(pc.start, pc.end));
         const QChar c = text[pc.start];
         if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
             x1 = x0 + f.height * s / 3; // a selected mark shows as a narrow box
@@ -525,8 +551,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         const QColor colour = colourOf(f, pc.selected);
         const qreal px = measuredHeight(f) * s;
         const qreal base = dy(baseline - baselineRaise(f));
-        const qreal x0 = dx(xAt(pc.start));
-        const qreal x1 = dx(endX(pc.end - 1));
+        const qreal x0 = dx(spanLeft(pc.start, pc.end));
+        const qreal x1 = dx(spanRight(pc.start, pc.end));
 
         if (first == u'\t') {
             // The leader of the stop the layout sent the tab to, across the tab as placed.
@@ -621,7 +647,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         } else {
             if (f.effects & CFE_ALLCAPS)
                 chars = chars.toUpper();
-            drawChars(f, chars, xs, base, px, colour);
+            drawChars(f, chars, xs, base, px, colour, pl.rightToLeftAt(pc.start));
         }
 
         // Lines through and under the text.
@@ -649,11 +675,12 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
                     while (j <= lastInk && !text[j].isSpace())
                         ++j;
                     if (j > i)
-                        spans.push_back({dx(xAt(i)), dx(endX(j - 1))});
+                        spans.push_back({dx(spanLeft(i, j)), dx(spanRight(i, j))});
                     i = j;
                 }
             } else if (lastInk >= pc.start) {
-                spans.push_back({x0, dx(endX(lastInk))});
+                spans.push_back(
+                    {dx(spanLeft(pc.start, lastInk + 1)), dx(spanRight(pc.start, lastInk + 1))});
             }
             const qreal uy = base + px * 0.12;
             for (const auto& span : spans) {

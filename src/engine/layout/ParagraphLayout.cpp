@@ -1,9 +1,12 @@
 #include "engine/layout/ParagraphLayout.h"
 
+#include "engine/layout/Bidi.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace richedit::layout {
 
@@ -297,6 +300,8 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         numberGap = e.lineGap;
         out.numberText_ = source.numberText;
         out.numberX_ = Twips(pf.startIndent);
+        if (pf.effects & PFE_RTLPARA) // the label stands at the right, in the start indent
+            out.numberX_ = Twips(width.v - pf.startIndent - roundTw(numberWidth));
         const qreal labelEnd = pf.startIndent + numberWidth;
         firstIndent =
             pf.startIndent + std::max({qreal(pf.offset), qreal(pf.numberingTab), numberWidth});
@@ -321,6 +326,23 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
     }
 
     const qreal rightEdge = qreal(width.v) - pf.rightIndent;
+    // A right-to-left paragraph is laid out from its start edge, the right one, and mirrored
+    // at the end of each line: its indents and tab stops count from the right margin, while
+    // its alignment names the side of the page the lines keep to, as other programs read it.
+    const bool rtl = (pf.effects & PFE_RTLPARA) != 0;
+    uint16_t alignment = pf.alignment;
+    if (rtl && alignment == PFA_LEFT)
+        alignment = PFA_RIGHT;
+    else if (rtl && (alignment == PFA_RIGHT || alignment == 0))
+        alignment = PFA_LEFT;
+    std::unique_ptr<ParagraphBidi> bidi;
+    if (rtl || hasRightToLeft(t)) {
+        bidi = std::make_unique<ParagraphBidi>(QStringView(t), rtl);
+        out.levels_.assign(size_t(n), 0);
+        out.w_.assign(size_t(n), 0);
+    }
+    std::vector<int32_t> visualToLogical;
+    std::vector<uint8_t> lineLevels;
     // When the lines after the first start further in, the first line has a stop where they do.
     const qreal hangingStop = restIndent > firstIndent ? restIndent : 0;
     std::vector<LeaderAt> lineLeaders;
@@ -394,7 +416,7 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         // Tabs were placed from the line's start, so a line moves whole: its tabs keep their
         // widths and the stops' leaders move with them. A line too full to move starts at its
         // indent.
-        switch (pf.alignment) {
+        switch (alignment) {
         case PFA_RIGHT:
             shift = std::max<qreal>(0, room);
             break;
@@ -443,14 +465,43 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
             baseline = height - descent;
 
         LineBox line;
+        if (bidi) {
+            // Each character's room as laid out from the start edge, then the line in the
+            // order it is seen, left to right; a right-to-left line starts at the mirror of
+            // its end.
+            const qreal penEnd = endX + shift + stretch;
+            for (int32_t i = s; i < end; ++i)
+                out.w_[size_t(i)] =
+                    (i + 1 < end ? out.x_[size_t(i) + 1] : roundTw(penEnd)) - out.x_[size_t(i)];
+            bidi->line(s, end, visualToLogical, lineLevels);
+            const int32_t lineStart = roundTw(indent + shift);
+            int32_t x = rtl ? width.v - roundTw(penEnd) : lineStart;
+            for (size_t v = 0; v < visualToLogical.size(); ++v) {
+                const size_t i = size_t(s + visualToLogical[v]);
+                out.x_[i] = x;
+                out.levels_[i] = lineLevels[size_t(visualToLogical[v])];
+                x += out.w_[i];
+            }
+            if (rtl) {
+                line.left = Twips(width.v - roundTw(contentRight + shift + stretch));
+                line.right = Twips(width.v - lineStart);
+            } else {
+                line.left = Twips(lineStart);
+                line.right = Twips(roundTw(contentRight + shift + stretch));
+            }
+            // The caret after the line's last character stands at the paragraph's end side.
+            line.penEnd = Twips(rtl ? width.v - roundTw(penEnd) : roundTw(penEnd));
+        }
         line.start = s;
         line.length = end - s;
         line.top = Twips(roundTw(top));
         line.height = Twips(roundTw(height));
         line.baseline = Twips(roundTw(baseline));
-        line.left = Twips(roundTw(indent + shift));
-        line.right = Twips(roundTw(contentRight + shift + stretch));
-        line.penEnd = Twips(roundTw(endX + shift + stretch));
+        if (!bidi) {
+            line.left = Twips(roundTw(indent + shift));
+            line.right = Twips(roundTw(contentRight + shift + stretch));
+            line.penEnd = Twips(roundTw(endX + shift + stretch));
+        }
         line.forcedBreak = forced;
         line.lastLine = lastLine;
         out.lines_.push_back(line);
@@ -487,7 +538,32 @@ int32_t ParagraphLayout::lineOfOffset(int32_t offset) const {
 Twips ParagraphLayout::xOfOffset(int32_t offset) const {
     if (x_.empty())
         return Twips(0);
+    const auto i = size_t(std::clamp(offset, 0, int32_t(x_.size()) - 1));
+    // Before a right-to-left character is its right edge.
+    if (!levels_.empty() && (levels_[i] & 1))
+        return Twips(x_[i] + w_[i]);
+    return Twips(x_[i]);
+}
+
+Twips ParagraphLayout::visualLeft(int32_t offset) const {
+    if (x_.empty())
+        return Twips(0);
     return Twips(x_[size_t(std::clamp(offset, 0, int32_t(x_.size()) - 1))]);
+}
+
+Twips ParagraphLayout::visualRight(int32_t offset) const {
+    if (x_.empty())
+        return Twips(0);
+    const auto i = size_t(std::clamp(offset, 0, int32_t(x_.size()) - 1));
+    if (!w_.empty())
+        return Twips(x_[i] + w_[i]);
+    const LineBox& l = line(lineOfOffset(int32_t(i)));
+    return Twips(int32_t(i) + 1 < l.end() ? x_[i + 1] : std::max(x_[i], l.penEnd.v));
+}
+
+bool ParagraphLayout::rightToLeftAt(int32_t offset) const {
+    return !levels_.empty() && offset >= 0 && offset < int32_t(levels_.size()) &&
+           (levels_[size_t(offset)] & 1);
 }
 
 TwipsPoint ParagraphLayout::positionOf(int32_t offset) const {
@@ -502,6 +578,23 @@ int32_t ParagraphLayout::offsetInLine(int32_t li, Twips x) const {
     int32_t end = l.end();
     if (l.lastLine || l.forcedBreak)
         end = std::max(l.start, end - 1);
+    if (!levels_.empty()) {
+        // Mixed directions: the character under the point, and the side of it the point is
+        // on; before a right-to-left character is its right half.
+        int32_t best = end;
+        int32_t bestDistance = INT32_MAX;
+        for (int32_t i = l.start; i < end; ++i) {
+            const int32_t left = x_[size_t(i)];
+            const int32_t right = left + w_[size_t(i)];
+            const int32_t distance = x.v < left ? left - x.v : x.v >= right ? x.v - right + 1 : 0;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                const bool leftHalf = x.v < (left + right + 1) / 2;
+                best = (leftHalf != ((levels_[size_t(i)] & 1) != 0)) ? i : i + 1;
+            }
+        }
+        return std::min(best, end);
+    }
     for (int32_t i = l.start; i < end; ++i) {
         const int32_t left = x_[size_t(i)];
         const int32_t right = i + 1 < l.end() ? x_[size_t(i) + 1] : std::max(left, l.penEnd.v);

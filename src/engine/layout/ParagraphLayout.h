@@ -79,8 +79,17 @@ public:
 
     // The line holding the character at offset (a character at a wrap starts the next line).
     int32_t lineOfOffset(int32_t offset) const;
-    // Left edge of the character at offset, on its line.
+    // Where the caret before the character at offset stands: its left edge, or its right edge
+    // when it reads right to left.
     Twips xOfOffset(int32_t offset) const;
+    // Where a character is seen: its left and right edges on its line, and whether it reads
+    // right to left. Without right-to-left text the left edge is xOfOffset.
+    Twips visualLeft(int32_t offset) const;
+    Twips visualRight(int32_t offset) const;
+    bool rightToLeftAt(int32_t offset) const;
+    // Whether the paragraph holds text of both directions or reads right to left: its
+    // characters are then not in logical order along their lines.
+    bool bidirectional() const { return !levels_.empty(); }
     // Top left of the character at offset, from the paragraph's top left.
     TwipsPoint positionOf(int32_t offset) const;
     // The offset nearest to a point (the paragraph mark and a closing U+000B are not chosen
@@ -108,6 +117,9 @@ private:
     std::vector<LineBox> lines_;
     std::vector<LeaderAt> leaders_; // tabs with a leader, by offset
     std::vector<int32_t> x_;        // left edge of each character, twips
+    // Only for bidirectional paragraphs: each character's embedding level and width.
+    std::vector<uint8_t> levels_;
+    std::vector<int32_t> w_;
     Twips height_;
     Twips width_;
     QString numberText_;

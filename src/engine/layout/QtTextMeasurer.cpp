@@ -1,5 +1,6 @@
 #include "engine/layout/QtTextMeasurer.h"
 
+#include "engine/layout/Bidi.h"
 #include "engine/layout/FontFallback.h"
 #include "engine/layout/FontTables.h"
 
@@ -43,12 +44,19 @@ std::vector<qreal> shapedAdvances(const model::CharFormat& format, const QString
     layout.endLayout();
     if (!line.isValid())
         return out;
+    // Each character takes the distance between the caret places around it; the last takes
+    // what is left of the word's width, so that right-to-left words (whose caret ends at
+    // their left) add up to their width too.
     qreal x = line.cursorToX(0);
-    for (int i = 0; i < n; ++i) {
-        const qreal next = i + 1 < n ? line.cursorToX(i + 1) : line.naturalTextWidth();
+    qreal sum = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const qreal next = line.cursorToX(i + 1);
         out[size_t(i)] = std::abs(next - x);
+        sum += out[size_t(i)];
         x = next;
     }
+    if (n > 0)
+        out[size_t(n - 1)] = std::max<qreal>(0, line.naturalTextWidth() - sum);
     for (int i = 1; i < n; ++i)
         if (lowHalf(chars, i)) {
             out[size_t(i - 1)] += out[size_t(i)];
@@ -195,7 +203,9 @@ void QtTextMeasurer::advances(const model::CharFormat& format, QStringView text,
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const bool pair =
             chars[i].isHighSurrogate() && i + 1 < chars.size() && chars[i + 1].isLowSurrogate();
-        if (g < glyphs.size() && glyphs[g] == 0 && needsGlyph(chars[i])) {
+        // Letters that join or combine are measured in their word as Qt shapes it.
+        if (g < glyphs.size() &&
+            ((glyphs[g] == 0 && needsGlyph(chars[i])) || needsShaping(chars[i]))) {
             missing.resize(size_t(chars.size()), false);
             missing[size_t(i)] = true;
         }
