@@ -623,3 +623,54 @@ TEST(ParagraphLayout, LineBreaksDoNotDependOnScale) {
         }
     }
 }
+
+model::ParaFormat rtl(uint16_t alignment, int32_t startIndent = 0) {
+    model::ParaFormat pf = withAlignment(alignment, startIndent);
+    pf.effects |= PFE_RTLPARA;
+    return pf;
+}
+
+// Hebrew letters are 100 twips wide like every character here: a right-to-left paragraph is
+// mirrored and each line shows its runs in reading order, the caret standing before a Hebrew
+// letter at its right edge.
+TEST(ParagraphLayout, RightToLeftTextIsSeenInReadingOrder) {
+    const QString hebrewFirst = u"\u05D0\u05D1 cd"_qs; // alef bet, space, c d
+    struct Case {
+        const char* name;
+        QString text;
+        model::ParaFormat format;
+        std::vector<int32_t> lefts; // the left edge of each character but the mark
+    } cases[] = {
+        {"right to left, aligned to its start",
+         hebrewFirst,
+         rtl(PFA_RIGHT),
+         {900, 800, 700, 500, 600}},
+        {"right to left, aligned left", hebrewFirst, rtl(PFA_LEFT), {400, 300, 200, 0, 100}},
+        {"right to left, start indent on the right",
+         hebrewFirst,
+         rtl(PFA_RIGHT, 200),
+         {700, 600, 500, 300, 400}},
+        {"left to right with a Hebrew word",
+         u"ab \u05D0\u05D1"_qs,
+         withAlignment(PFA_LEFT),
+         {0, 100, 200, 400, 300}},
+    };
+    FixedMeasurer m;
+    for (const Case& c : cases) {
+        const ParagraphLayout l = TestParagraph(c.text, c.format).layOut(1000, m);
+        ASSERT_TRUE(l.bidirectional()) << c.name;
+        for (int32_t i = 0; i < int32_t(c.lefts.size()); ++i) {
+            EXPECT_EQ(l.visualLeft(i).v, c.lefts[size_t(i)]) << c.name << " character " << i;
+            // The space between the two directions reads as its paragraph does.
+            const bool hebrew = c.text[i].unicode() >= 0x0590 ||
+                                (c.text[i] == u' ' && (c.format.effects & PFE_RTLPARA));
+            EXPECT_EQ(l.rightToLeftAt(i), hebrew) << c.name << " character " << i;
+            EXPECT_EQ(l.xOfOffset(i).v, c.lefts[size_t(i)] + (hebrew ? 100 : 0))
+                << c.name << " caret before " << i;
+            // A point in the outer quarter of a character's side finds the caret on that side.
+            const int32_t y = l.line(0).top.v + 10;
+            const int32_t before = l.xOfOffset(i).v + (hebrew ? -20 : 20);
+            EXPECT_EQ(l.offsetAt({Twips(before), Twips(y)}), i) << c.name << " point at " << i;
+        }
+    }
+}
