@@ -69,6 +69,39 @@ CharPos RichEditEngine::lineMoveTarget(CharPos from, int32_t lines, int32_t& goa
     return paraStart + pl.offsetInLine(inPara, Twips(goalX));
 }
 
+// In a line of mixed directions the arrow keys move the caret to the next place to the left or
+// right as the line is seen, not in the order the text is stored. Outside such lines, and at a
+// line's visual end, there is no visual step: the caret then moves through the text (in a
+// right-to-left paragraph, the right arrow goes back in it).
+std::optional<CharPos> RichEditEngine::visualStep(CharPos caret, bool right) {
+    if (!display_)
+        return std::nullopt;
+    const ParaIndex p = doc_.paragraphAt(caret);
+    const CharPos paraStart = doc_.paragraphStart(p);
+    const layout::ParagraphLayout& pl = display_->paragraphLayout(p);
+    if (!pl.bidirectional() || pl.lineCount() == 0)
+        return std::nullopt;
+    const int32_t offset = caret - paraStart;
+    const layout::LineBox& line = pl.line(pl.lineOfOffset(offset));
+    const int32_t x = pl.xOfOffset(offset).v;
+    int32_t best = -1;
+    int32_t bestX = 0;
+    for (int32_t o = line.start; o < line.end(); ++o) {
+        if (o == offset)
+            continue;
+        const int32_t ox = pl.xOfOffset(o).v;
+        if ((right ? ox > x : ox < x) && (best < 0 || (right ? ox < bestX : ox > bestX))) {
+            best = o;
+            bestX = ox;
+        }
+    }
+    if (best >= 0)
+        return paraStart + best;
+    if (doc_.paraFormats()[doc_.paraFormatId(p)].effects & PFE_RTLPARA)
+        return right ? previousChar(doc_, caret) : nextChar(doc_, caret);
+    return std::nullopt;
+}
+
 void RichEditEngine::MoveCaret(CaretMove move, bool extend) {
     const CharPos caret = sel_.active;
     CharPos to = caret;
@@ -76,11 +109,16 @@ void RichEditEngine::MoveCaret(CaretMove move, bool extend) {
     bool vertical = false;
     switch (move) {
     case CaretMove::Left:
-        to = (!extend && !sel_.empty()) ? sel_.min() : previousChar(doc_, caret);
+    case CaretMove::Right: {
+        const bool right = move == CaretMove::Right;
+        if (!extend && !sel_.empty())
+            to = right ? sel_.max() : sel_.min();
+        else if (const auto seen = visualStep(caret, right))
+            to = *seen;
+        else
+            to = right ? nextChar(doc_, caret) : previousChar(doc_, caret);
         break;
-    case CaretMove::Right:
-        to = (!extend && !sel_.empty()) ? sel_.max() : nextChar(doc_, caret);
-        break;
+    }
     case CaretMove::WordLeft:
         to = model::previousWordStart(doc_, caret);
         break;

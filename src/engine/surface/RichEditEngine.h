@@ -385,6 +385,7 @@ private:
     void checkRequestResize();
     model::CharPos charAtClientPoint(const POINT& point) const;
     model::CharPos lineMoveTarget(model::CharPos from, int32_t lines, int32_t& goalX);
+    std::optional<model::CharPos> visualStep(model::CharPos caret, bool right);
     RichEditViewSink* viewSink_ = nullptr;
     int32_t zoomNum_ = 0;
     int32_t zoomDen_ = 0;

@@ -41,3 +41,37 @@ TEST(EngineTableCaret, UpAndDownStayInTheColumn) {
             << QString::fromUtf16(s.from).toStdString();
     }
 }
+
+// In a right-to-left paragraph with an English word, the arrows move the caret as the line is
+// seen: Left goes on through the Hebrew (which reads leftwards) and then through the English
+// word in its own order, never jumping across the line.
+TEST(EngineBidiCaret, ArrowsMoveAsTheLineIsSeen) {
+    RichEditEngine e;
+    // The middle paragraph: the pasted first and last paragraphs join the one pasted into.
+    ASSERT_TRUE(
+        e.PasteRtf("{\\rtf1\\ansi x\\par\\pard\\rtlpar\\qr \\u1488?\\u1489? ab\\par\\pard y}"));
+    e.EM_SETRECT({0, 0, 600, 400});
+    const auto caret = [&] {
+        CHARRANGE r;
+        e.EM_EXGETSEL(r);
+        return r.cpMin;
+    };
+    // Text: alef(2) bet(3) space(4) a(5) b(6); seen from the right: alef bet space, then "ab"
+    // to the left of them, in its own order.
+    e.EM_EXSETSEL({2, 2});
+    std::vector<int32_t> places{caret()};
+    std::vector<int> xs{e.CaretRect().x()};
+    for (int i = 0; i < 4; ++i) {
+        e.MoveCaret(CaretMove::Left, false);
+        places.push_back(caret());
+        xs.push_back(e.CaretRect().x());
+    }
+    for (size_t i = 1; i < xs.size(); ++i)
+        EXPECT_LT(xs[i], xs[i - 1]) << "step " << i << " to " << places[i];
+    EXPECT_EQ(places[1], 3) << "the first step goes over alef";
+    EXPECT_EQ(places[2], 4) << "then over bet";
+    for (int i = 0; i < 4; ++i) {
+        e.MoveCaret(CaretMove::Right, false);
+        EXPECT_EQ(e.CaretRect().x(), xs[size_t(3 - i)]) << "back to the right, step " << i;
+    }
+}
