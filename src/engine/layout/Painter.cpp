@@ -166,12 +166,15 @@ QRawFont Painter::rawFont(const CharFormat& format, qreal pixels) {
 }
 
 const Painter::ShapedWord& Painter::shapedWord(QPainter& painter, const CharFormat& format,
-                                               const QString& word, qreal pixels) {
+                                               const QString& word, qreal pixels,
+                                               bool rightToLeft) {
     SizedFont key{fontKey(format), qint64(std::llround(pixels * 1000))};
     if (shaped_.size() >= kShapedFontLimit && !shaped_.contains(key))
         shaped_.clear();
     QHash<QString, ShapedWord>& words = shaped_[std::move(key)];
-    auto it = words.constFind(word);
+    // Right-to-left words are remembered apart, behind a mark no word holds.
+    const QString wordKey = rightToLeft ? QChar(0xFFFF) + word : word;
+    auto it = words.constFind(wordKey);
     if (it != words.constEnd())
         return it.value();
     if (words.size() >= kShapedWordLimit)
@@ -185,6 +188,8 @@ const Painter::ShapedWord& Painter::shapedWord(QPainter& painter, const CharForm
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); // glyphs from the word's left end
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -211,7 +216,7 @@ const Painter::ShapedWord& Painter::shapedWord(QPainter& painter, const CharForm
             shaped.runs.push_back(run);
         }
     }
-    return words.insert(word, std::move(shaped)).value();
+    return words.insert(wordKey, std::move(shaped)).value();
 }
 
 void Painter::paint(QPainter& painter, const PaintOptions& o) {
@@ -406,7 +411,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     };
 
     auto drawChars = [&](const CharFormat& f, const QString& chars, const std::vector<qreal>& xs,
-                         qreal y, qreal pixels, const QColor& colour, bool shapeAll = false) {
+                         qreal y, qreal pixels, const QColor& colour, bool rightToLeft = false) {
         if (chars.isEmpty() || pixels <= 0.2)
             return;
         const QRawFont raw = rawFont(f, pixels);
@@ -428,7 +433,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
                 continue;
             }
             qsizetype j = i;
-            bool lacks = !matched || shapeAll;
+            bool lacks = !matched || rightToLeft;
             while (j < chars.size() && chars[j] != u' ') {
                 lacks = lacks || (glyphs[j] == 0 && needsGlyph(chars[j])) || needsShaping(chars[j]);
                 ++j;
@@ -454,7 +459,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             showRun(f, run, QPointF(0, 0), pixels, colour);
         }
         for (const auto& [from, to] : lacking) {
-            const ShapedWord& word = shapedWord(painter, f, chars.mid(from, to - from), pixels);
+            const ShapedWord& word =
+                shapedWord(painter, f, chars.mid(from, to - from), pixels, rightToLeft);
             // A shaped word is drawn from its left end: the first character's place, or the
             // last one's in right-to-left text.
             const qreal left = *std::min_element(xs.begin() + from, xs.begin() + to);

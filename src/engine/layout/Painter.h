@@ -62,8 +62,10 @@ private:
         QList<QGlyphRun> runs; // positions from the word's top left
         QList<qreal> boxes;    // x of each character no font has, drawn as an empty box
     };
+    // A word shaped by Qt; a right-to-left word is shaped in a right-to-left line, so that its
+    // brackets are mirrored and its letters joined as they are read.
     const ShapedWord& shapedWord(QPainter& painter, const model::CharFormat& format,
-                                 const QString& word, qreal pixels);
+                                 const QString& word, qreal pixels, bool rightToLeft = false);
 
     // Fonts and shaped words by the font of a format and the pixel size (in thousandths).
     struct SizedFont {

@@ -280,7 +280,7 @@ TEST(RtfDocuments, TextEditStyle) {
 TEST(RtfDocuments, EveryFixtureWritesBackAndReadsEqual) {
     for (const char* name :
          {"word-style.rtf", "wordpad-style.rtf", "libreoffice-style.rtf", "textedit-style.rtf",
-          "report-word-style.rtf", "tables-data-sheet.rtf", "tables-form.rtf"}) {
+          "report-word-style.rtf", "tables-data-sheet.rtf", "tables-form.rtf", "rtl-forms.rtf"}) {
         auto first = read(fixture(name));
         const QByteArray written = write(*first);
         auto second = read(written);
