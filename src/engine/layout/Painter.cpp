@@ -501,7 +501,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         } else {
             xs.assign(size_t(number.size()), x);
         }
-        drawChars(nf, number, xs, dy(baseline), px, colourOf(nf, false));
+        // In a right-to-left paragraph the label reads right to left too ("1." shows as ".1").
+        drawChars(nf, number, xs, dy(baseline), px, colourOf(nf, false), pl.rightToLeft());
     }
 
     // Split the line into pieces.

@@ -330,6 +330,7 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
     // at the end of each line: its indents and tab stops count from the right margin, while
     // its alignment names the side of the page the lines keep to, as other programs read it.
     const bool rtl = (pf.effects & PFE_RTLPARA) != 0;
+    out.rightToLeft_ = rtl;
     uint16_t alignment = pf.alignment;
     if (rtl && alignment == PFA_LEFT)
         alignment = PFA_RIGHT;

@@ -90,6 +90,8 @@ public:
     // Whether the paragraph holds text of both directions or reads right to left: its
     // characters are then not in logical order along their lines.
     bool bidirectional() const { return !levels_.empty(); }
+    // Whether the paragraph itself reads right to left.
+    bool rightToLeft() const { return rightToLeft_; }
     // Top left of the character at offset, from the paragraph's top left.
     TwipsPoint positionOf(int32_t offset) const;
     // The offset nearest to a point (the paragraph mark and a closing U+000B are not chosen
@@ -124,6 +126,7 @@ private:
     Twips width_;
     QString numberText_;
     Twips numberX_;
+    bool rightToLeft_ = false;
 };
 
 } // namespace richedit::layout
