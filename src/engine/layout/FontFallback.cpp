@@ -28,7 +28,8 @@ QString withoutCharsetSuffix(const QString& face) {
     static const char16_t* const suffixes[] = {
         u" CYR",      u" Cyr",      u" CE",        u" Greek",        u" Tur",
         u" Baltic",   u" (Hebrew)", u" (Arabic)",  u" (Vietnamese)", u" (Thai)",
-        u" Cyrillic", u" (Greek)",  u" (Turkish)", u" (Baltic)",     u" (Central Europe)"};
+        u" Cyrillic", u" (Greek)",  u" (Turkish)", u" (Baltic)",     u" (Central Europe)",
+        u" Western"};
     for (const char16_t* suffix : suffixes) {
         const QString s = QString::fromUtf16(suffix);
         if (face.endsWith(s) && face.size() > s.size())
@@ -37,12 +38,19 @@ QString withoutCharsetSuffix(const QString& face) {
     return face;
 }
 
-QString resolve(const QString& face, uint8_t pitchAndFamily) {
+QString resolve(const QString& face, uint8_t pitchAndFamily, const QString& alternative) {
     if (known(face))
         return face;
     const QString stripped = withoutCharsetSuffix(face);
     if (stripped != face && known(stripped))
         return stripped;
+    if (!alternative.isEmpty() && alternative != face) {
+        if (known(alternative))
+            return alternative;
+        const QString strippedAlternative = withoutCharsetSuffix(alternative);
+        if (strippedAlternative != alternative && known(strippedAlternative))
+            return strippedAlternative;
+    }
     switch (pitchAndFamily >> 4) {
     case 1:
         return QStringLiteral("serif");
@@ -57,14 +65,15 @@ QString resolve(const QString& face, uint8_t pitchAndFamily) {
 
 } // namespace
 
-QString drawnFamily(const QString& face, uint8_t pitchAndFamily) {
+QString drawnFamily(const QString& face, uint8_t pitchAndFamily, const QString& alternative) {
     static std::mutex mutex;
-    static QHash<std::pair<QString, int>, QString> resolved;
-    const std::pair<QString, int> key{face, pitchAndFamily >> 4};
+    using Key = std::pair<std::pair<QString, int>, QString>;
+    static QHash<Key, QString> resolved;
+    const Key key{{face, pitchAndFamily >> 4}, alternative};
     std::lock_guard lock(mutex);
     auto it = resolved.constFind(key);
     if (it == resolved.constEnd())
-        it = resolved.insert(key, resolve(face, pitchAndFamily));
+        it = resolved.insert(key, resolve(face, pitchAndFamily, alternative));
     return it.value();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/layout/Painter.h"
 
 #include "engine/layout/Bidi.h"
+#include "engine/layout/ScriptFonts.h"
 #include "engine/layout/TablePainter.h"
 
 #include "engine/layout/MetafilePicture.h"
@@ -336,11 +337,18 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
 
     // The format of every character of the line.
     std::vector<const CharFormat*> fmt(size_t(line.length), nullptr);
+    std::deque<CharFormat> scriptFormats; // the formats made for other scripts' characters
     {
         int32_t at = 0;
         for (const model::Run& r : para.runs) {
-            for (int32_t i = std::max(at, line.start); i < std::min(at + r.length, line.end()); ++i)
-                fmt[size_t(i - line.start)] = &formats[r.format];
+            const int32_t from = std::max(at, line.start);
+            const int32_t to = std::min(at + r.length, line.end());
+            if (from < to)
+                forEachScriptStretch(text, from, to, formats[r.format], scriptFormats,
+                                     [&](int32_t a, int32_t b, const CharFormat& f) {
+                                         for (int32_t i = a; i < b; ++i)
+                                             fmt[size_t(i - line.start)] = &f;
+                                     });
             at += r.length;
             if (at >= line.end())
                 break;

@@ -1,6 +1,7 @@
 #include "engine/layout/ParagraphLayout.h"
 
 #include "engine/layout/Bidi.h"
+#include "engine/layout/ScriptFonts.h"
 
 #include <QTextBoundaryFinder>
 
@@ -95,12 +96,16 @@ public:
         adv_.reserve(size_t(n));
         int32_t at = 0;
         for (const model::Run& r : para.runs) {
-            const model::CharFormat& cf = (*source.charFormats)[r.format];
+            const model::CharFormat& runFormat = (*source.charFormats)[r.format];
             const int32_t len = std::min(r.length, n - at);
             if (len <= 0)
                 break;
-            measurer_.advances(cf, QStringView(para.text).mid(at, len), adv_);
-            runs_.push_back({at, at + len, &cf, measurer_.extents(cf), baselineRaise(cf)});
+            forEachScriptStretch(
+                para.text, at, at + len, runFormat, scriptFormats_,
+                [&](int32_t from, int32_t to, const model::CharFormat& cf) {
+                    measurer_.advances(cf, QStringView(para.text).mid(from, to - from), adv_);
+                    runs_.push_back({from, to, &cf, measurer_.extents(cf), baselineRaise(cf)});
+                });
             at += len;
         }
         adv_.resize(size_t(n), 0.0);
@@ -265,6 +270,7 @@ public:
     TextMeasurer& measurer_;
     std::vector<qreal> adv_;
     std::vector<RunSpan> runs_;
+    std::deque<model::CharFormat> scriptFormats_; // the formats runs_ points to for scripts
     std::vector<ObjectBox> objects_;
     std::vector<TabStop> stops_;
 };

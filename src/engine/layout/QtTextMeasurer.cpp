@@ -111,8 +111,9 @@ FontKey fontKey(const model::CharFormat& format) {
     int weight = format.weight > 0 ? format.weight : 400;
     if (format.effects & CFE_BOLD)
         weight = std::max(weight, 700);
-    return {format.face.isEmpty() ? QStringLiteral("Arial")
-                                  : drawnFamily(format.face, format.pitchAndFamily),
+    return {format.face.isEmpty()
+                ? QStringLiteral("Arial")
+                : drawnFamily(format.face, format.pitchAndFamily, format.faceAlternative),
             std::clamp(weight, 1, 1000), (format.effects & CFE_ITALIC) != 0};
 }
 

@@ -232,6 +232,7 @@ constexpr Entry kEntries[] = {
     {"chftn", Kw::chftn},
     {"shptxt", Kw::shptxt},
     {"dptxbxtext", Kw::dptxbxtext},
+    {"falt", Kw::falt},
     {"shprslt", Kw::shprslt},
     {"nonesttables", Kw::nonesttables},
     {"objemb", Kw::objemb},

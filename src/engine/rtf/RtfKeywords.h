@@ -233,6 +233,7 @@ enum class Kw {
     chftn,
     shptxt,
     dptxbxtext,
+    falt,
     shprslt,
     nonesttables,
     objemb,

@@ -63,6 +63,17 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
         if (closed.fontEntry && (!fontNameBytes_.isEmpty() || !fontNameText_.isEmpty()))
             fontName(";");
         break;
+    case Dest::FontAlternative:
+        if (parent.dest == Dest::FontTable && currentFont_ >= 0) {
+            FontInfo& font = fonts_[currentFont_];
+            const int cp = font.codePage ? font.codePage : codePageOfCharset(font.charset);
+            QString name;
+            decoder_.decode(fontAlternativeBytes_, cp ? cp : docCodePage_, name);
+            name.remove(u';');
+            font.alternative = name.trimmed();
+        }
+        fontAlternativeBytes_.clear();
+        break;
     case Dest::StyleSheet:
         if (parent.dest == Dest::StyleSheet && (!styleName_.isEmpty() || styleNumber_ != 0)) {
             if (paraStyle_) {
@@ -384,6 +395,7 @@ void Reader::fontSelected(int number) {
     if (it == fonts_.constEnd())
         return;
     s.cf.face = it->name;
+    s.cf.faceAlternative = it->alternative;
     s.cf.charSet = modelCharset(it->charset);
     s.cf.pitchAndFamily = it->pitchAndFamily;
     const int cp = it->codePage ? it->codePage : codePageOfCharset(it->charset);
@@ -411,6 +423,9 @@ void Reader::text(std::string_view bytes) {
         break;
     case Dest::FontTable:
         fontName(bytes);
+        break;
+    case Dest::FontAlternative:
+        fontAlternativeBytes_.append(bytes.data(), qsizetype(bytes.size()));
         break;
     case Dest::ColorTable:
         colorText(bytes);

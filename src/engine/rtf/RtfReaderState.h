@@ -60,11 +60,13 @@ enum class Dest : uint8_t {
     LfoLevel,
     LevelNumbers,
     ListText,
+    FontAlternative,
 };
 
 struct FontInfo {
     QString name;
-    int charset = 1; // as written: values above 255 (Mac documents write 256) are kept apart
+    QString alternative; // the stand-in the document names for a missing font
+    int charset = 1;     // as written: values above 255 (Mac documents write 256) are kept apart
     uint8_t pitchAndFamily = 0;
     int codePage = 0;
 };
@@ -121,7 +123,11 @@ struct GroupState {
     bool inShape = false;
     int8_t symbolFont = -1;  // the SymbolFont whose bytes the font in use writes, or -1
     int8_t symbolChars = -1; // the SymbolFont whose U+F020-U+F0FF the font in use writes, or -1
-    model::KeptRtf field;    // the instruction of the kept field whose result this is
+    // Which characters an associated font (\af) names: complex-script ones (after \rtlch,
+    // \ltrch and at first), East Asian ones (after \dbch) or single-byte ones (\loch, \hich).
+    enum class Associated : uint8_t { Complex, EastAsian, SingleByte };
+    Associated associated = Associated::Complex;
+    model::KeptRtf field; // the instruction of the kept field whose result this is
 };
 
 // Pictures decode their hex digits as they arrive.
@@ -235,6 +241,7 @@ private:
     // Text of the body.
     void addBytes(std::string_view bytes);
     void textInObject(std::string_view bytes);
+    void associatedWord(const Token& t);
     void decodePending();
     void put(QChar c);
     void put(QStringView s);
@@ -310,6 +317,7 @@ private:
     QHash<int, FontInfo> fonts_;
     int currentFont_ = -1;
     QByteArray fontNameBytes_;
+    QByteArray fontAlternativeBytes_;
     QString fontNameText_;
     std::vector<std::pair<bool, COLORREF>> colors_; // (automatic, value)
     int red_ = -1, green_ = -1, blue_ = -1;

@@ -58,6 +58,7 @@ bool opensDestination(Kw kw) {
     case Kw::info:
     case Kw::pict:
     case Kw::object:
+    case Kw::falt:
     case Kw::objdata:
     case Kw::objclass:
     case Kw::objname:
@@ -438,6 +439,10 @@ void Reader::word(const Token& t) {
             pf = uint8_t((pf & 0x0F) | family);
         };
         switch (kw) {
+        case Kw::falt:
+            setDest(Dest::FontAlternative);
+            fontAlternativeBytes_.clear();
+            return;
         case Kw::u:
             decodeFontName();
             fontNameText_.append(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param)));

@@ -212,6 +212,8 @@ void WriterTables::addFormat(model::CharFormatId id, const model::CharFormat& f)
     if (r.font != kNone)
         return;
     r.font = font(f.face, f.charSet, f.pitchAndFamily);
+    if (!f.faceAlternative.isEmpty() && fonts_[size_t(r.font)].alternative.isEmpty())
+        fonts_[size_t(r.font)].alternative = f.faceAlternative;
     addKept(f.kept);
     addKept(f.field);
     if (!(f.effects & CFE_AUTOCOLOR))
@@ -241,7 +243,7 @@ int32_t WriterTables::font(const QString& face, uint8_t charSet, uint8_t pitchAn
     if (it != fontIndex_.end())
         return it->second;
     const auto index = int32_t(fonts_.size());
-    fonts_.push_back({face, charSet, pitchAndFamily});
+    fonts_.push_back({face, charSet, pitchAndFamily, QString()});
     fontIndex_.emplace(key, index);
     return index;
 }
@@ -286,6 +288,13 @@ void WriterTables::write(RtfOutput& out, bool withStyleSheet) const {
         QString face = f.face;
         face.replace(u';', u',');
         out.text(face, textMode(int32_t(i)));
+        if (!f.alternative.isEmpty()) {
+            QString alternative = f.alternative;
+            alternative.replace(u';', u',');
+            out.raw("{\\*\\falt ");
+            out.text(alternative, textMode(int32_t(i)));
+            out.raw("}");
+        }
         out.raw(";}");
     }
     out.close();

@@ -21,6 +21,7 @@ struct FontEntry {
     QString face;
     uint8_t charSet = 0;
     uint8_t pitchAndFamily = 0;
+    QString alternative; // the stand-in named for a missing font
 };
 
 // The part of [from, to) that one paragraph contributes: text [begin, textEnd) and, when

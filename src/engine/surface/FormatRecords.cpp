@@ -66,6 +66,32 @@ void fillCharRecord(const model::CharFormat& f, CHARFORMAT2W& cf, bool full) {
     cf.bRevAuthor = f.revAuthor;
 }
 
+namespace {
+
+// Removes every `\wordN` (a number following) from kept words, with its delimiting space.
+void dropKeptWord(model::KeptRtf& kept, const char* word) {
+    const QByteArray pattern = QByteArray("\\") + word;
+    QByteArray& rtf = kept.rtf;
+    qsizetype at = 0;
+    while ((at = rtf.indexOf(pattern, at)) >= 0) {
+        qsizetype end = at + pattern.size();
+        if (end < rtf.size() && rtf[end] == '-')
+            ++end;
+        const qsizetype digits = end;
+        while (end < rtf.size() && rtf[end] >= '0' && rtf[end] <= '9')
+            ++end;
+        if (end == digits) {
+            at = end; // another word that starts the same way
+            continue;
+        }
+        if (end < rtf.size() && rtf[end] == ' ')
+            ++end;
+        rtf.remove(at, end - at);
+    }
+}
+
+} // namespace
+
 model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMAT2W& cf,
                                   uint32_t mask) {
     model::CharFormat f = base;
@@ -84,8 +110,13 @@ model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMA
         f.effects = (f.effects & ~CFE_AUTOBACKCOLOR) | (cf.dwEffects & CFE_AUTOBACKCOLOR);
         f.backColor = (cf.dwEffects & CFE_AUTOBACKCOLOR) ? 0 : cf.crBackColor & 0x00FFFFFF;
     }
-    if ((mask & CFM_SIZE) && cf.yHeight > 0)
+    if ((mask & CFM_SIZE) && cf.yHeight > 0) {
         f.height = std::min(cf.yHeight, 1638 * 20);
+        // A size chosen now is every script's size: the document's own size for complex
+        // scripts goes, from the run and from the words written back.
+        f.complexHeight = 0;
+        dropKeptWord(f.kept, "afs");
+    }
     if (mask & CFM_OFFSET)
         f.offset = cf.yOffset;
     if (mask & CFM_CHARSET)
@@ -93,6 +124,11 @@ model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMA
     if (mask & CFM_FACE) {
         f.face = faceNameOf(cf.szFaceName);
         f.pitchAndFamily = cf.bPitchAndFamily;
+        // A font chosen now is every script's font.
+        f.faceAlternative.clear();
+        f.complexFace.clear();
+        f.eastAsianFace.clear();
+        dropKeptWord(f.kept, "af");
     }
     // Bold and weight describe one thing: each follows the other.
     if (mask & CFM_WEIGHT) {

@@ -674,3 +674,16 @@ TEST(ParagraphLayout, RightToLeftTextIsSeenInReadingOrder) {
         }
     }
 }
+
+// A run that names a size for complex scripts measures its Hebrew at that size (a character is
+// half its height wide here) and its Latin letters at its own.
+TEST(ParagraphLayout, ComplexScriptCharactersTakeTheirOwnSize) {
+    model::CharFormat f;
+    f.height = 200;
+    f.complexHeight = 400;
+    FixedMeasurer m;
+    const ParagraphLayout l = TestParagraph({{u"ab\u05D0\u05D1"_qs, f}}).layOut(5000, m);
+    EXPECT_EQ(l.visualRight(0).v - l.visualLeft(0).v, 100);
+    EXPECT_EQ(l.visualRight(2).v - l.visualLeft(2).v, 200);
+    EXPECT_EQ(l.line(0).height.v, 400) << "the line is as tall as its larger Hebrew";
+}

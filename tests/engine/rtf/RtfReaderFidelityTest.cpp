@@ -2,6 +2,7 @@
 // smallest document that shows one, with the text Word and LibreOffice show for it.
 
 #include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +117,33 @@ TEST(RtfReaderFidelity, TheDocumentsDefaultTabWidthIsRead) {
     EXPECT_EQ(load("{\\rtf1\\ansi\\deftab567 a\\tb\\par}")->doc.kept().defaultTabWidth, 567);
     EXPECT_EQ(load("{\\rtf1\\ansi a\\tb\\par}")->doc.kept().defaultTabWidth, 720);
     EXPECT_EQ(load("{\\rtf1\\ansi\\deftab0 a\\par}")->doc.kept().defaultTabWidth, 720);
+}
+
+// A document names fonts for the characters of other scripts (associated fonts after \rtlch
+// and \dbch, a complex-script size) and a stand-in for a font that may be missing (\falt); the
+// reader gives them to the run, and a written document states them again.
+TEST(RtfReaderFidelity, AssociatedFontsAndAlternativesAreReadAndWritten) {
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times Roman{\\*\\falt Liberation Serif};}"
+        "{\\f1\\fnil David;}{\\f2\\fnil MS Mincho;}}"
+        "\\pard\\plain\\f0\\rtlch\\af1\\afs32\\ltrch\\fs24\\loch\\af0\\hich\\af0\\dbch\\af2 text"
+        "{\\plain plain}\\par}";
+    auto first = load(rtf);
+    rtf::BufferSink sink;
+    ASSERT_TRUE(rtf::writeRtf(first->doc, CharPos(0), first->doc.end(), sink));
+    EXPECT_TRUE(sink.bytes.contains("{\\*\\falt Liberation Serif}")) << sink.bytes.toStdString();
+    auto second = load(sink.bytes);
+    for (const Loaded* l : {first.get(), second.get()}) {
+        const CharFormat& f = l->doc.charFormats()[l->doc.charFormatIdAt(CharPos(0))];
+        EXPECT_EQ(f.face, u"Times Roman"_qs);
+        EXPECT_EQ(f.faceAlternative, u"Liberation Serif"_qs);
+        EXPECT_EQ(f.complexFace, u"David"_qs);
+        EXPECT_EQ(f.complexHeight, 320);
+        EXPECT_EQ(f.eastAsianFace, u"MS Mincho"_qs) << "an associated font after \\dbch";
+        EXPECT_EQ(f.height, 240);
+        const CharFormat& plain = l->doc.charFormats()[l->doc.charFormatIdAt(CharPos(5))];
+        EXPECT_TRUE(plain.complexFace.isEmpty() && plain.eastAsianFace.isEmpty() &&
+                    plain.complexHeight == 0)
+            << "\\plain ends them";
+    }
 }

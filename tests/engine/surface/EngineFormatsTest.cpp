@@ -263,3 +263,26 @@ TEST(EngineParaFormats, TheTableMaskCarriesBothTableBits) {
     e.EM_GETPARAFORMAT(out);
     EXPECT_EQ(out.wEffects & 0xC000, 0);
 }
+
+// A size or font chosen for a run is every script's: the document's own complex-script size
+// and associated fonts go, so that Hebrew text takes the new size on screen and after saving.
+TEST(EngineCharFormats, ChosenSizeAndFontReplaceTheDocumentsScriptFonts) {
+    RichEditEngine e;
+    ASSERT_TRUE(
+        e.PasteRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 David;}}x\\par"
+                   "\\pard\\plain\\rtlch\\af1\\afs40\\ltrch\\fs20 \\u1488?\\u1489?\\par y}"));
+    e.EM_EXSETSEL({2, 4});
+    ASSERT_TRUE(e.SelectionAsRtf().contains("\\afs40"));
+    CHARFORMAT2W size = charFormat(CFM_SIZE, 0);
+    size.yHeight = 480;
+    ASSERT_TRUE(e.EM_SETCHARFORMAT(SCF_SELECTION, size));
+    QByteArray rtf = e.SelectionAsRtf();
+    EXPECT_FALSE(rtf.contains("\\afs")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\af")) << "the font is still the document's: " << rtf.toStdString();
+    CHARFORMAT2W face = charFormat(CFM_FACE, 0);
+    std::u16string_view name = u"Liberation Serif";
+    std::copy(name.begin(), name.end(), face.szFaceName);
+    ASSERT_TRUE(e.EM_SETCHARFORMAT(SCF_SELECTION, face));
+    rtf = e.SelectionAsRtf();
+    EXPECT_FALSE(rtf.contains("\\af")) << rtf.toStdString();
+}
