@@ -1,5 +1,9 @@
 #include "engine/layout/ScriptFonts.h"
 
+#include "engine/model/KeptWords.h"
+
+#include <algorithm>
+
 namespace richedit::layout {
 
 Script scriptOf(QChar c) {
@@ -18,25 +22,47 @@ Script scriptOf(QChar c) {
     return Script::Common;
 }
 
-bool namesScriptFonts(const model::CharFormat& f) {
-    return !f.eastAsianFace.isEmpty() || !f.complexFace.isEmpty() || f.complexHeight > 0;
+ScriptFontNames scriptFontsOf(const model::CharFormat& f) {
+    ScriptFontNames names;
+    if (!f.kept.rtf.contains("\\af"))
+        return names;
+    // Which characters an associated font names follows the words before it.
+    enum { Complex, EastAsian, SingleByte } target = Complex;
+    model::forEachKeptWord(f.kept.rtf, [&](std::string_view w, bool has, int32_t n) {
+        if (w == "rtlch" || w == "ltrch") {
+            target = Complex;
+        } else if (w == "dbch") {
+            target = EastAsian;
+        } else if (w == "loch" || w == "hich") {
+            target = SingleByte;
+        } else if (w == "af" && has && f.kept.source) {
+            const auto it = f.kept.source->fonts.constFind(n);
+            if (it == f.kept.source->fonts.constEnd())
+                return;
+            if (target == Complex)
+                names.complexFace = it->face;
+            else if (target == EastAsian)
+                names.eastAsianFace = it->face;
+        } else if (w == "afs" && has && n > 0) {
+            names.complexHeight = int32_t(std::min<int64_t>(int64_t(n) * 10, 32760));
+        }
+    });
+    return names;
 }
 
-model::CharFormat formatForScript(const model::CharFormat& f, Script script) {
+model::CharFormat formatForScript(const model::CharFormat& f, const ScriptFontNames& names,
+                                  Script script) {
     model::CharFormat out = f;
-    const QString& face = script == Script::EastAsian ? f.eastAsianFace
-                          : script == Script::Complex ? f.complexFace
-                                                      : QString();
+    const QString& face = script == Script::EastAsian ? names.eastAsianFace
+                          : script == Script::Complex ? names.complexFace
+                                                      : f.face;
     if (!face.isEmpty() && face != f.face) {
         out.face = face;
         out.faceAlternative.clear();
         out.pitchAndFamily = 0; // the family words described the run's own font
     }
-    if (script == Script::Complex && f.complexHeight > 0)
-        out.height = f.complexHeight;
-    out.eastAsianFace.clear();
-    out.complexFace.clear();
-    out.complexHeight = 0;
+    if (script == Script::Complex && names.complexHeight > 0)
+        out.height = names.complexHeight;
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/model/CharFormat.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -16,12 +17,25 @@ enum class Script : uint8_t { Common, EastAsian, Complex };
 
 Script scriptOf(QChar c);
 
-// Whether the format names fonts of its own for other scripts.
-bool namesScriptFonts(const model::CharFormat& f);
+// The fonts a run's kept words name for other scripts (associated fonts after \rtlch or
+// \ltrch for complex scripts, after \dbch for East Asian text, and the complex-script size);
+// empty faces and a zero height where the run's own serve.
+struct ScriptFontNames {
+    QString complexFace;
+    QString eastAsianFace;
+    int32_t complexHeight = 0; // twips
+
+    bool any() const {
+        return !complexFace.isEmpty() || !eastAsianFace.isEmpty() || complexHeight > 0;
+    }
+};
+
+ScriptFontNames scriptFontsOf(const model::CharFormat& f);
 
 // The format the characters of a script are drawn in: the run's, with the script's face and
 // size in place of its own.
-model::CharFormat formatForScript(const model::CharFormat& f, Script script);
+model::CharFormat formatForScript(const model::CharFormat& f, const ScriptFontNames& names,
+                                  Script script);
 
 // Splits [from, to) of a text in a format into stretches drawn in one format each, calling
 // piece(start, end, format). Formats made for a script live in `made` as long as it does.
@@ -29,7 +43,8 @@ template <class Piece>
 void forEachScriptStretch(QStringView text, int32_t from, int32_t to,
                           const model::CharFormat& format, std::deque<model::CharFormat>& made,
                           Piece&& piece) {
-    if (!namesScriptFonts(format)) {
+    const ScriptFontNames names = scriptFontsOf(format);
+    if (!names.any()) {
         piece(from, to, format);
         return;
     }
@@ -37,14 +52,14 @@ void forEachScriptStretch(QStringView text, int32_t from, int32_t to,
     while (i < to) {
         const Script script = scriptOf(text[i]);
         int32_t j = i + 1;
-        // Spaces and marks go with the characters before them.
+        // Spaces and the second halves of pairs go with the characters before them.
         while (j < to &&
                (scriptOf(text[j]) == script || text[j].isSpace() || text[j].isLowSurrogate()))
             ++j;
         if (script == Script::Common) {
             piece(i, j, format);
         } else {
-            made.push_back(formatForScript(format, script));
+            made.push_back(formatForScript(format, names, script));
             piece(i, j, made.back());
         }
         i = j;

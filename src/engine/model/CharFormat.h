@@ -33,13 +33,6 @@ struct CharFormat {
     int16_t charScaleX = 100; // horizontal scaling in per cent, kept from documents
     QString linkTarget;       // where a link leads (the text of a HYPERLINK field's target)
     bool autoLink = false;    // the link effect comes from automatic URL detection
-    // Fonts for characters of other scripts, as a document names them: East Asian characters
-    // in `eastAsianFace`, complex-script ones (Arabic, Hebrew, the Indic scripts, ...) in
-    // `complexFace` at `complexHeight` (0: the run's own height); empty for the run's own face.
-    // Read with the words that state them, which stay in `kept` and are written from there.
-    QString eastAsianFace;
-    QString complexFace;
-    int32_t complexHeight = 0;
     // The font a document names to stand in for `face` where that font is missing.
     QString faceAlternative;
     KeptRtf kept;  // character properties read from a document that the fields above do not hold

@@ -65,14 +65,16 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
         break;
     case Dest::FontAlternative:
         if (parent.dest == Dest::FontTable && currentFont_ >= 0) {
-            FontInfo& font = fonts_[currentFont_];
-            const int cp = font.codePage ? font.codePage : codePageOfCharset(font.charset);
+            decodeFontAlternative();
+            // Control characters and the table's separator are no part of a name.
             QString name;
-            decoder_.decode(fontAlternativeBytes_, cp ? cp : docCodePage_, name);
-            name.remove(u';');
-            font.alternative = name.trimmed();
+            for (QChar ch : std::as_const(fontAlternativeText_))
+                if (ch.unicode() >= 0x20 && ch != u';')
+                    name.append(ch);
+            fonts_[currentFont_].alternative = name.trimmed();
         }
         fontAlternativeBytes_.clear();
+        fontAlternativeText_.clear();
         break;
     case Dest::StyleSheet:
         if (parent.dest == Dest::StyleSheet && (!styleName_.isEmpty() || styleNumber_ != 0)) {
@@ -340,6 +342,13 @@ void Reader::fontName(std::string_view bytes) {
         }
         fontNameText_.clear();
     }
+}
+
+void Reader::decodeFontAlternative() {
+    const FontInfo& font = fonts_[currentFont_];
+    const int cp = font.codePage ? font.codePage : codePageOfCharset(font.charset);
+    decoder_.decode(fontAlternativeBytes_, cp ? cp : docCodePage_, fontAlternativeText_);
+    fontAlternativeBytes_.clear();
 }
 
 void Reader::decodeFontName() {

@@ -436,30 +436,6 @@ void Reader::keepIn(model::KeptRtf& target, const Token& t) {
     appendWord(target.rtf, t.word, t.hasParam, t.param);
 }
 
-// The associated character properties: which font East Asian and complex-script characters
-// are drawn in, and the complex-script size. The words themselves are kept with the run.
-void Reader::associatedWord(const Token& t) {
-    const std::string_view w = t.word;
-    GroupState& s = st();
-    using Associated = GroupState::Associated;
-    if (w == "rtlch" || w == "ltrch") {
-        s.associated = Associated::Complex;
-    } else if (w == "dbch") {
-        s.associated = Associated::EastAsian;
-    } else if (w == "loch" || w == "hich") {
-        s.associated = Associated::SingleByte;
-    } else if (w == "af" && t.hasParam) {
-        const auto it = fonts_.constFind(t.param);
-        const QString face = it == fonts_.constEnd() ? QString() : it->name;
-        if (s.associated == Associated::Complex)
-            s.cf.complexFace = face;
-        else if (s.associated == Associated::EastAsian)
-            s.cf.eastAsianFace = face;
-    } else if (w == "afs" && t.hasParam && t.param > 0) {
-        s.cf.complexHeight = int32_t(std::clamp<int64_t>(int64_t(t.param) * 10, 10, 32760));
-    }
-}
-
 bool Reader::keepWord(const Token& t, Kw kw) {
     (void)kw;
     const std::string_view w = t.word;
@@ -520,7 +496,6 @@ bool Reader::keepWord(const Token& t, Kw kw) {
         }
         flushBody();
         keepIn(st().cf.kept, t);
-        associatedWord(t); // read with the word that the run keeps
         return true;
     }
     return true;

@@ -43,6 +43,13 @@ int16_t formatOfPn(int pnType) {
     }
 }
 
+// A bullet's text made of nothing but number places and full stops shows no bullet: the
+// common bullet stands in for it.
+bool showsNoBullet(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < model::kListLevels || c == u'.'; });
+}
+
 // A symbol font's characters as the bullets they show; other characters as they are.
 QString bulletText(const QString& text, bool symbol) {
     QString out;
@@ -281,8 +288,7 @@ model::ListLevel Reader::levelOf(const ListLevelInfo& info) const {
     if (level.format == model::ListFormat::Bullet) {
         // A bullet has no number: a text made of numbers (or none) shows the common bullet.
         text = bulletText(text, symbol);
-        if (std::all_of(text.begin(), text.end(),
-                        [](QChar c) { return c.unicode() < model::kListLevels || c == u'.'; }))
+        if (showsNoBullet(text))
             text = QStringLiteral("\u2022");
     }
     level.text = text;
@@ -390,16 +396,16 @@ void Reader::applyPn(GroupState& target) {
     model::ListLevel& level = list.levels[0];
     level.format = formatOfPn(pnType_);
     level.startAt = std::max(1, int32_t(pn_.numberingStart));
-    level.indent = pn_.numberingTab;
+    level.indent = std::min<int32_t>(pn_.numberingTab, 0x7FFF); // as a level's indent is read
+    // Control characters are no part of a label (as in a list table's level text).
+    const auto printable = [](QString text) {
+        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        return text;
+    };
     if (pnType_ == PFN_BULLET) {
-        const QString bullet = bulletText(pnBefore_, symbolFont(pnFont_)).trimmed();
-        level.text = bullet.isEmpty() ? QStringLiteral("\u2022") : bullet;
+        const QString bullet = bulletText(printable(pnBefore_), symbolFont(pnFont_)).trimmed();
+        level.text = showsNoBullet(bullet) ? QStringLiteral("\u2022") : bullet;
     } else {
-        // Control characters are no part of a label (as in a list table's level text).
-        const auto printable = [](QString text) {
-            text.removeIf([](QChar c) { return c.unicode() < 0x20; });
-            return text;
-        };
         level.text = printable(pnBefore_) + QChar(u'\0') + printable(pnAfter_);
     }
     // A level's text is at most 255 characters long, as the list table writes it; the simple

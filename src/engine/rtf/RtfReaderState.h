@@ -123,11 +123,7 @@ struct GroupState {
     bool inShape = false;
     int8_t symbolFont = -1;  // the SymbolFont whose bytes the font in use writes, or -1
     int8_t symbolChars = -1; // the SymbolFont whose U+F020-U+F0FF the font in use writes, or -1
-    // Which characters an associated font (\af) names: complex-script ones (after \rtlch,
-    // \ltrch and at first), East Asian ones (after \dbch) or single-byte ones (\loch, \hich).
-    enum class Associated : uint8_t { Complex, EastAsian, SingleByte };
-    Associated associated = Associated::Complex;
-    model::KeptRtf field; // the instruction of the kept field whose result this is
+    model::KeptRtf field;    // the instruction of the kept field whose result this is
 };
 
 // Pictures decode their hex digits as they arrive.
@@ -241,7 +237,6 @@ private:
     // Text of the body.
     void addBytes(std::string_view bytes);
     void textInObject(std::string_view bytes);
-    void associatedWord(const Token& t);
     void decodePending();
     void put(QChar c);
     void put(QStringView s);
@@ -265,6 +260,7 @@ private:
     QString* textTarget();
     void fontName(std::string_view bytes);
     void decodeFontName();
+    void decodeFontAlternative();
     void colorText(std::string_view bytes);
     void infoToken(const Token& t);
 
@@ -318,6 +314,7 @@ private:
     int currentFont_ = -1;
     QByteArray fontNameBytes_;
     QByteArray fontAlternativeBytes_;
+    QString fontAlternativeText_;
     QString fontNameText_;
     std::vector<std::pair<bool, COLORREF>> colors_; // (automatic, value)
     int red_ = -1, green_ = -1, blue_ = -1;

@@ -432,6 +432,13 @@ void Reader::word(const Token& t) {
     }
 
     switch (s.dest) {
+    case Dest::FontAlternative:
+        if (kw == Kw::u && currentFont_ >= 0) {
+            decodeFontAlternative();
+            fontAlternativeText_.append(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param)));
+            skipFallback_ = s.uc;
+        }
+        return;
     case Dest::FontTable: {
         // A font has one family: a later family word replaces an earlier one.
         auto setFamily = [&](int family) {
@@ -442,6 +449,7 @@ void Reader::word(const Token& t) {
         case Kw::falt:
             setDest(Dest::FontAlternative);
             fontAlternativeBytes_.clear();
+            fontAlternativeText_.clear();
             return;
         case Kw::u:
             decodeFontName();

@@ -211,9 +211,7 @@ void WriterTables::addFormat(model::CharFormatId id, const model::CharFormat& f)
     }
     if (r.font != kNone)
         return;
-    r.font = font(f.face, f.charSet, f.pitchAndFamily);
-    if (!f.faceAlternative.isEmpty() && fonts_[size_t(r.font)].alternative.isEmpty())
-        fonts_[size_t(r.font)].alternative = f.faceAlternative;
+    r.font = font(f.face, f.charSet, f.pitchAndFamily, f.faceAlternative);
     addKept(f.kept);
     addKept(f.field);
     if (!(f.effects & CFE_AUTOCOLOR))
@@ -237,13 +235,16 @@ void WriterTables::addRow(const model::TableRow& row) {
     }
 }
 
-int32_t WriterTables::font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily) {
-    const auto key = std::make_tuple(face, charSet, pitchAndFamily);
+int32_t WriterTables::font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily,
+                           const QString& alternative) {
+    // A font named with a stand-in is its own entry, so that every run that reads it back has
+    // the stand-in and none other does.
+    const auto key = std::make_tuple(face, charSet, pitchAndFamily, alternative);
     const auto it = fontIndex_.find(key);
     if (it != fontIndex_.end())
         return it->second;
     const auto index = int32_t(fonts_.size());
-    fonts_.push_back({face, charSet, pitchAndFamily, QString()});
+    fonts_.push_back({face, charSet, pitchAndFamily, alternative});
     fontIndex_.emplace(key, index);
     return index;
 }

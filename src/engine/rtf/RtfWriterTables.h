@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/Document.h"
+#include "engine/model/KeptWords.h"
 #include "engine/rtf/RtfOutput.h"
 
 #include <QString>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace richedit::rtf::detail {
+
+using model::forEachKeptWord;
 
 // One entry of the font table.
 struct FontEntry {
@@ -111,12 +114,13 @@ public:
 private:
     void addFormat(model::CharFormatId id, const model::CharFormat& f);
     void addRow(const model::TableRow& row);
-    int32_t font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily);
+    int32_t font(const QString& face, uint8_t charSet, uint8_t pitchAndFamily,
+                 const QString& alternative = QString());
     int32_t colour(uint32_t rgb);
 
     std::vector<FormatRefs> refs_;
     std::vector<FontEntry> fonts_;
-    std::map<std::tuple<QString, uint8_t, uint8_t>, int32_t> fontIndex_;
+    std::map<std::tuple<QString, uint8_t, uint8_t, QString>, int32_t> fontIndex_;
     std::vector<uint32_t> colours_;
     std::unordered_map<uint32_t, int32_t> colourIndex_;
     uint16_t headings_ = 0; // bit n: heading n in use
@@ -134,45 +138,6 @@ struct KeptFilter {
     const model::KeptSource* lists = nullptr;  // the source of the list table written
     bool listItem = true;                      // false: the paragraph is no longer numbered
 };
-
-// Calls f(name, hasParam, param) for each control word of kept RTF.
-template <class F> void forEachKeptWord(const QByteArray& rtf, F&& f) {
-    const char* p = rtf.constData();
-    const char* end = p + rtf.size();
-    while (p < end) {
-        if (*p != '\\') {
-            ++p;
-            continue;
-        }
-        ++p;
-        const char* name = p;
-        while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-            ++p;
-        if (p == name) {
-            ++p; // a control symbol
-            continue;
-        }
-        const std::string_view word(name, size_t(p - name));
-        bool neg = false, has = false;
-        int64_t value = 0;
-        if (p < end && *p == '-') {
-            neg = true;
-            ++p;
-        }
-        while (p < end && *p >= '0' && *p <= '9') {
-            value = std::min<int64_t>(value * 10 + (*p - '0'), INT32_MAX);
-            has = true;
-            ++p;
-        }
-        if (p < end && *p == ' ')
-            ++p;
-        if (word == "bin" && has) {
-            p += std::min<int64_t>(value, end - p); // binary data holds no words
-            continue;
-        }
-        f(word, has, int32_t(neg ? -value : value));
-    }
-}
 
 // Writes kept RTF with its font and colour references renumbered into the written tables.
 void writeKept(RtfOutput& out, const model::KeptRtf& kept, const WriterTables& tables,

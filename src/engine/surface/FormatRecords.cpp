@@ -114,7 +114,6 @@ model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMA
         f.height = std::min(cf.yHeight, 1638 * 20);
         // A size chosen now is every script's size: the document's own size for complex
         // scripts goes, from the run and from the words written back.
-        f.complexHeight = 0;
         dropKeptWord(f.kept, "afs");
     }
     if (mask & CFM_OFFSET)
@@ -126,8 +125,6 @@ model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMA
         f.pitchAndFamily = cf.bPitchAndFamily;
         // A font chosen now is every script's font.
         f.faceAlternative.clear();
-        f.complexFace.clear();
-        f.eastAsianFace.clear();
         dropKeptWord(f.kept, "af");
     }
     // Bold and weight describe one thing: each follows the other.

@@ -2,7 +2,9 @@
 
 #include "engine/layout/FontFallback.h"
 #include "engine/layout/QtTextMeasurer.h"
+#include "engine/layout/ScriptFonts.h"
 #include "engine/model/PictureObject.h"
+#include "engine/rtf/RtfReader.h"
 
 #include <QFontDatabase>
 
@@ -680,10 +682,30 @@ TEST(ParagraphLayout, RightToLeftTextIsSeenInReadingOrder) {
 TEST(ParagraphLayout, ComplexScriptCharactersTakeTheirOwnSize) {
     model::CharFormat f;
     f.height = 200;
-    f.complexHeight = 400;
+    f.kept.rtf = "\\rtlch\\afs40\\ltrch";
     FixedMeasurer m;
     const ParagraphLayout l = TestParagraph({{u"ab\u05D0\u05D1"_qs, f}}).layOut(5000, m);
     EXPECT_EQ(l.visualRight(0).v - l.visualLeft(0).v, 100);
     EXPECT_EQ(l.visualRight(2).v - l.visualLeft(2).v, 200);
     EXPECT_EQ(l.line(0).height.v, 400) << "the line is as tall as its larger Hebrew";
+}
+
+// The associated fonts of a document's runs: after \rtlch for complex scripts, after \dbch for
+// East Asian text; \loch and \hich name the run's own font.
+TEST(ParagraphLayout, ScriptFontsAreTheOnesTheRunsWordsName) {
+    model::Document doc;
+    rtf::BufferSource source{QByteArray(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1 David;}{\\f2 MS Mincho;}}\\pard\\plain"
+        "\\rtlch\\af1\\afs32\\ltrch\\fs24\\loch\\af0\\hich\\af0\\dbch\\af2 text{\\plain x}\\par}")};
+    ASSERT_EQ(rtf::readRtf(source, doc).status, rtf::ReadResult::Ok);
+    const ScriptFontNames names =
+        scriptFontsOf(doc.charFormats()[doc.charFormatIdAt(model::CharPos(0))]);
+    EXPECT_EQ(names.complexFace, u"David"_qs);
+    EXPECT_EQ(names.eastAsianFace, u"MS Mincho"_qs);
+    EXPECT_EQ(names.complexHeight, 320);
+    EXPECT_FALSE(scriptFontsOf(doc.charFormats()[doc.charFormatIdAt(model::CharPos(4))]).any());
+    const model::CharFormat hebrew = formatForScript(
+        doc.charFormats()[doc.charFormatIdAt(model::CharPos(0))], names, Script::Complex);
+    EXPECT_EQ(hebrew.face, u"David"_qs);
+    EXPECT_EQ(hebrew.height, 320);
 }

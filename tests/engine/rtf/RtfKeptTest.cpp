@@ -271,6 +271,17 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "{\\rtf1{{\\stylesheet{\\s0 Normal;}}}\\s0 a\\par{\\stylesheet{\\s0 heading 1;}}}",
         // A font with two family words: the last one is its family.
         "{\\rtf{\\fonttbl\\f\\fswiss\\fdecor}\\f",
+        // Stand-ins for fonts, one of them with a control character and a Unicode one, and a
+        // font named twice, with and without a stand-in.
+        "{\\rtf1{\\fonttbl{\\f0 Liberation Serif{\\*\\falt \x04Times\\u8364?;}}"
+        "{\\f1 Liberation Serif;}}\\f0 a\\f1 b\\par}",
+        // Old-style bullets whose texts hold a control character or show no bullet.
+        "{\\rtf1\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'ff\\'0c95}}a\\par"
+        "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb .}}b\\par}",
+        // An old-style number indent beyond what a list level holds.
+        "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnindent99999{\\pntxta .}}a\\par}",
+        // An associated font that names no font of the table.
+        "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\plain\\rtlch\\af5\\afs36 \\ltrch\\dbch\\af7 x\\par}",
         // A picture of no known format inside a field kept whole (no result): kept with it.
         "{\\rtf1\\pard{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fl{\\pict.pngblip 8rd}}}a\\par}",
         // A section break inside a table row, where no section can break.
