@@ -142,6 +142,40 @@ void drawPlaceholder(QPainter& painter, const QRectF& box, const model::Embedded
                      QFontMetricsF(font).elidedText(label, Qt::ElideRight, inner.width()));
 }
 
+// The selection of an object selected alone: a frame around it in the selection colour and
+// eight square handles at its corners and edge middles, drawn inside the object's box so that
+// they never reach past the line that is repainted. Seen on any picture, a white one too.
+void drawObjectSelection(QPainter& painter, const QRectF& box, const QColor& colour) {
+    painter.save();
+    // Crisp on the device's pixels: a frame one pixel wide (more on a fine device).
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int unit = std::max(
+        1, int(std::lround(painter.device() ? painter.device()->logicalDpiX() / 96.0 : 1.0)));
+    const QRect r = box.toRect();
+    for (int i = 0; i < unit; ++i) {
+        const QRect edge = r.adjusted(i, i, -i, -i);
+        if (edge.width() < 2 || edge.height() < 2)
+            break;
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
+        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+    }
+    const int handle = std::min({7 * unit, r.width() / 3, r.height() / 3});
+    if (handle >= 3) {
+        const int midX = r.center().x() - handle / 2;
+        const int midY = r.center().y() - handle / 2;
+        const int right = r.right() + 1 - handle;
+        const int bottom = r.bottom() + 1 - handle;
+        for (const QPoint& at :
+             {QPoint(r.left(), r.top()), QPoint(midX, r.top()), QPoint(right, r.top()),
+              QPoint(r.left(), midY), QPoint(right, midY), QPoint(r.left(), bottom),
+              QPoint(midX, bottom), QPoint(right, bottom)})
+            painter.fillRect(QRect(at, QSize(handle, handle)), colour);
+    }
+    painter.restore();
+}
+
 // One stretch of a line drawn alike: one format, all selected or not, one kind of content.
 struct Piece {
     int32_t start;
@@ -327,6 +361,11 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     const int32_t selFrom = o.selectionStart.v - paraStart;
     const int32_t selTo = o.selectionEnd.v - paraStart;
     auto selected = [&](int32_t i) { return i >= selFrom && i < selTo; };
+    // An object selected alone shows a frame with handles, as word processors show it; inside a
+    // longer selection it is tinted like the text around it.
+    auto selectedAlone = [&](int32_t i) {
+        return selTo - selFrom == 1 && i == selFrom && text[i] == QChar(model::kObjectChar);
+    };
 
     auto colourOf = [&](const CharFormat& f, bool sel) {
         if (sel)
@@ -507,7 +546,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         const QChar c = text[pc.start];
         if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
             x1 = x0 + f.height * s / 3; // a selected mark shows as a narrow box
-        if (pc.selected)
+        if (pc.selected && !selectedAlone(pc.start))
             painter.fillRect(QRectF(x0, lineTopDev, x1 - x0, lineBottomDev - lineTopDev),
                              o.selectionBack);
         else if (!(f.effects & CFE_AUTOBACKCOLOR))
@@ -593,7 +632,9 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             } else {
                 drawPlaceholder(painter, box, object);
             }
-            if (pc.selected)
+            if (pc.selected && selectedAlone(pc.start))
+                drawObjectSelection(painter, box, o.selectionBack);
+            else if (pc.selected)
                 painter.fillRect(box, QColor(o.selectionBack.red(), o.selectionBack.green(),
                                              o.selectionBack.blue(), 0x60));
             continue;
