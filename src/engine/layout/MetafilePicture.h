@@ -16,4 +16,17 @@ QImage renderEmf(const QByteArray& data, QSize maxPixels);
 // size that fits the data. Only such data reaches the converter.
 bool looksLikeEmf(const QByteArray& data);
 
+// Draws a Windows metafile (WMF, with or without its placeable header) into an image of at most
+// the given size, keeping its aspect, through libwmf's SVG output and Qt's SVG renderer. A null
+// image when the data is no well-formed WMF or libwmf is not built in.
+QImage renderWmf(const QByteArray& data, QSize maxPixels);
+
+// Whether the data is a Windows metafile whose records all lie within it: the header, then
+// records of sane sizes up to the end record (or the end of the data), with the point and
+// character counts of the drawing records inside their records. Only such data reaches libwmf.
+bool looksLikeWmf(const QByteArray& data);
+
+// Whether this build draws Windows metafiles (libwmf was found when it was configured).
+bool drawsWmf();
+
 } // namespace richedit::layout

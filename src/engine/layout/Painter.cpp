@@ -91,12 +91,13 @@ QImage decodePicture(const model::PictureObject& p) {
     default:
         break;
     }
-    if (p.format == model::PictureFormat::Emf) {
+    if (p.format == model::PictureFormat::Emf || p.format == model::PictureFormat::Wmf) {
         // Its own size is in hundredths of a millimetre: drawn at 192 dots per inch, within
         // bounds that keep a corrupt size from asking for a huge image.
         const QSize pixels(std::clamp(int(p.width * 192 / 2540), 16, 4096),
                            std::clamp(int(p.height * 192 / 2540), 16, 4096));
-        return renderEmf(p.data, pixels);
+        return p.format == model::PictureFormat::Emf ? renderEmf(p.data, pixels)
+                                                     : renderWmf(p.data, pixels);
     }
     if (image.isNull() && p.format != model::PictureFormat::Wmf)
         image.loadFromData(p.data);
