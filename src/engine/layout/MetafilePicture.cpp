@@ -266,6 +266,61 @@ bool looksLikeWmf(const QByteArray& data) {
     return at == data.size() && records > 0;
 }
 
+QByteArray wmfFileOf(const QByteArray& picture, int widthHundredthsMm, int heightHundredthsMm) {
+    const auto* d = reinterpret_cast<const uchar*>(picture.constData());
+    if (picture.size() < kWmfHeaderSize || qFromLittleEndian<quint32>(d) == kPlaceableKey)
+        return picture;
+    // The first window the metafile sets is the picture's.
+    qint16 orgX = 0, orgY = 0, extX = 0, extY = 0;
+    for (qsizetype at = kWmfHeaderSize; at + 6 <= picture.size();) {
+        const qsizetype bytes = qsizetype(qFromLittleEndian<quint32>(d + at)) * 2;
+        const quint16 function = word16(d, at + 4);
+        if (bytes < 6 || function == 0 || (extX != 0 && extY != 0))
+            break;
+        if ((function == 0x020B || function == 0x020C) && bytes >= 10 &&
+            at + 10 <= picture.size()) {
+            (function == 0x020B ? orgY : extY) = qint16(word16(d, at + 6));
+            (function == 0x020B ? orgX : extX) = qint16(word16(d, at + 8));
+        }
+        at += bytes;
+    }
+    if (extX == 0 || extY == 0 || widthHundredthsMm <= 0)
+        return picture;
+    // Units per inch so that the window is as wide as the picture.
+    const int inch = std::clamp(int(qAbs(int(extX)) * 2540LL / widthHundredthsMm), 1, 0xFFFF);
+    (void)heightHundredthsMm; // the window's proportions give the height
+    QByteArray header(kPlaceableSize, '\0');
+    auto* h = reinterpret_cast<uchar*>(header.data());
+    qToLittleEndian<quint32>(kPlaceableKey, h);
+    qToLittleEndian<qint16>(orgX, h + 6);
+    qToLittleEndian<qint16>(orgY, h + 8);
+    qToLittleEndian<qint16>(qint16(std::clamp(orgX + extX, -32768, 32767)), h + 10);
+    qToLittleEndian<qint16>(qint16(std::clamp(orgY + extY, -32768, 32767)), h + 12);
+    qToLittleEndian<quint16>(quint16(inch), h + 14);
+    quint16 sum = 0;
+    for (int i = 0; i < 20; i += 2)
+        sum ^= word16(h, i);
+    qToLittleEndian<quint16>(sum, h + 20);
+    return header + picture;
+}
+
+std::optional<WmfPicture> wmfPictureOf(const QByteArray& file) {
+    if (!looksLikeWmf(file))
+        return std::nullopt;
+    const auto* d = reinterpret_cast<const uchar*>(file.constData());
+    if (qFromLittleEndian<quint32>(d) != kPlaceableKey)
+        return WmfPicture{file, 0, 0};
+    const int width = qAbs(qint16(word16(d, 10)) - qint16(word16(d, 6)));
+    const int height = qAbs(qint16(word16(d, 12)) - qint16(word16(d, 8)));
+    const int inch = word16(d, 14);
+    WmfPicture picture{file.mid(kPlaceableSize), 0, 0};
+    if (inch > 0) {
+        picture.widthHundredthsMm = int(width * 2540LL / inch);
+        picture.heightHundredthsMm = int(height * 2540LL / inch);
+    }
+    return picture;
+}
+
 bool drawsWmf() {
 #ifdef QUILLEX_HAVE_LIBWMF
     return true;
