@@ -162,6 +162,16 @@ void drawObjectSelection(QPainter& painter, const QRectF& box, const QColor& col
         painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
         painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
     }
+    // A white line inside the frame keeps it seen on a picture of the selection's colour.
+    const QRect inner = r.adjusted(unit, unit, -unit, -unit);
+    if (inner.width() > 2 * unit && inner.height() > 2 * unit)
+        for (int i = 0; i < unit; ++i) {
+            const QRect edge = inner.adjusted(i, i, -i, -i);
+            painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), Qt::white);
+            painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), Qt::white);
+            painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), Qt::white);
+            painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), Qt::white);
+        }
     const int handle = std::min({7 * unit, r.width() / 3, r.height() / 3});
     if (handle >= 3) {
         const int midX = r.center().x() - handle / 2;
@@ -171,8 +181,12 @@ void drawObjectSelection(QPainter& painter, const QRectF& box, const QColor& col
         for (const QPoint& at :
              {QPoint(r.left(), r.top()), QPoint(midX, r.top()), QPoint(right, r.top()),
               QPoint(r.left(), midY), QPoint(right, midY), QPoint(r.left(), bottom),
-              QPoint(midX, bottom), QPoint(right, bottom)})
-            painter.fillRect(QRect(at, QSize(handle, handle)), colour);
+              QPoint(midX, bottom), QPoint(right, bottom)}) {
+            // White-edged, so that they show on dark and light pictures alike.
+            painter.fillRect(QRect(at, QSize(handle, handle)), Qt::white);
+            painter.fillRect(QRect(at, QSize(handle, handle)).adjusted(unit, unit, -unit, -unit),
+                             colour);
+        }
     }
     painter.restore();
 }
