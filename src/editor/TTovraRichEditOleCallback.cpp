@@ -44,7 +44,8 @@ QWidget* TInPlaceFrame::Form() const {
 }
 
 quintptr TInPlaceFrame::GetWindow() const {
-    return Form() ? quintptr(Form()->winId()) : 0;
+    // The window the form already has: asking must not make a child form a native window.
+    return Form() ? quintptr(Form()->effectiveWinId()) : 0;
 }
 
 HRESULT TInPlaceFrame::SetBorderSpace(const RECT* widths) {
