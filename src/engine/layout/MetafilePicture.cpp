@@ -231,6 +231,34 @@ QByteArray withWindowFrame(const QByteArray& data) {
     return out;
 }
 
+// The header's sizes as the records are: libwmf takes the largest record's size from the
+// header to size its buffer and the object count to size its table, so a header that claims
+// gigabytes would make it ask for them. The data has passed looksLikeWmf.
+QByteArray withTrueHeader(QByteArray data) {
+    auto* d = reinterpret_cast<uchar*>(data.data());
+    const qsizetype header = qFromLittleEndian<quint32>(d) == kPlaceableKey ? kPlaceableSize : 0;
+    quint32 largest = 3;
+    quint32 created = 0;
+    qsizetype at = header + kWmfHeaderSize;
+    while (at + 6 <= data.size()) {
+        const quint32 words = qFromLittleEndian<quint32>(d + at);
+        const quint16 function = word16(d, at + 4);
+        largest = std::max(largest, words);
+        if (function == 0x02FA || function == 0x02FC || function == 0x02FB || function == 0x00F7 ||
+            function == 0x0142 || function == 0x01F9 || function == 0x06FF)
+            ++created;
+        at += qsizetype(words) * 2;
+        if (function == 0)
+            break;
+    }
+    uchar* h = d + header;
+    qToLittleEndian<quint32>(quint32(std::min(at, data.size()) - header) / 2, h + 6);
+    const quint32 objects = std::max<quint32>(word16(h, 10), created);
+    qToLittleEndian<quint16>(quint16(std::min<quint32>(objects, 0xFFFF)), h + 10);
+    qToLittleEndian<quint32>(largest, h + 12);
+    return data;
+}
+
 #endif
 
 } // namespace
@@ -348,7 +376,8 @@ QImage renderWmf(const QByteArray& data, QSize maxPixels) {
         wmfAPI* api;
         ~Destroy() { wmf_api_destroy(api); }
     } destroy{api};
-    QByteArray copy = withWindowFrame(data); // the library reads from a writable buffer
+    // The library reads from a writable buffer: a copy, framed, with a header it can trust.
+    QByteArray copy = withTrueHeader(withWindowFrame(data));
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(copy.data()), long(copy.size())) !=
         wmf_E_None)
         return {};
@@ -383,6 +412,35 @@ QImage renderWmf(const QByteArray& data, QSize maxPixels) {
 #endif
 }
 
+#ifdef QUILLEX_HAVE_EMF2SVG
+namespace {
+
+// The header's description and pixel format as the converter may read them: a part that does
+// not lie inside the header record (or a description without a length, which it would read up
+// to the next zero wherever that is) is dropped. The data has passed looksLikeEmf.
+QByteArray withSafeEmfHeader(QByteArray data) {
+    auto* d = reinterpret_cast<uchar*>(data.data());
+    const quint64 recordSize = qFromLittleEndian<quint32>(d + 4);
+    const quint64 characters = qFromLittleEndian<quint32>(d + 60);
+    const quint64 description = qFromLittleEndian<quint32>(d + 64);
+    if (characters == 0 || description < 88 || description + 2 * characters > recordSize) {
+        qToLittleEndian<quint32>(0, d + 60);
+        qToLittleEndian<quint32>(0, d + 64);
+    }
+    if (recordSize >= 100) {
+        const quint64 formatSize = qFromLittleEndian<quint32>(d + 88);
+        const quint64 format = qFromLittleEndian<quint32>(d + 92);
+        if (formatSize == 0 || format < 88 || format + formatSize > recordSize) {
+            qToLittleEndian<quint32>(0, d + 88);
+            qToLittleEndian<quint32>(0, d + 92);
+        }
+    }
+    return data;
+}
+
+} // namespace
+#endif
+
 QImage renderEmf(const QByteArray& data, QSize maxPixels) {
 #ifdef QUILLEX_HAVE_EMF2SVG
     if (!looksLikeEmf(data) || maxPixels.isEmpty())
@@ -392,7 +450,8 @@ QImage renderEmf(const QByteArray& data, QSize maxPixels) {
     options.verbose = false;
     options.emfplus = true;
     options.svgDelimiter = true;
-    QByteArray copy = data; // the converter takes a writable buffer
+    // The converter takes a writable buffer: a copy whose header points only inside itself.
+    QByteArray copy = withSafeEmfHeader(data);
     char* svg = nullptr;
     size_t svgLength = 0;
     const int ok = emf2svg(copy.data(), size_t(copy.size()), &svg, &svgLength, &options);

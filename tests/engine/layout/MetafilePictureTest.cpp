@@ -195,7 +195,7 @@ TEST(MetafilePicture, OnlyWindowsMetafilesWhoseRecordsFitReachTheLibrary) {
 TEST(MetafilePicture, DamagedMetafilesAreRefusedOrDrawnNeverACrash) {
     const QDir seeds(QStringLiteral(QUILLEX_SOURCE_DIR "/fuzz/corpus/metafile"));
     const QStringList names = seeds.entryList(QDir::Files);
-    ASSERT_GE(names.size(), 4);
+    ASSERT_GE(names.size(), 6);
     std::mt19937 random(16);
     int drawn = 0;
     for (const QString& name : names) {
@@ -203,7 +203,8 @@ TEST(MetafilePicture, DamagedMetafilesAreRefusedOrDrawnNeverACrash) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray seed = file.readAll();
         const bool isWmf = name.endsWith(u".wmf"_qs);
-        if (isWmf && drawsWmf()) {
+        // Seeds named "damaged-" are inputs the fuzzer found harmful before the checks.
+        if (isWmf && drawsWmf() && !name.startsWith(u"damaged-"_qs)) {
             EXPECT_FALSE(renderWmf(seed, {64, 64}).isNull()) << name.toStdString();
         }
         for (int round = 0; round < 150; ++round) {
