@@ -334,6 +334,8 @@ void TRichEditStrings::LoadFromFile(const QString& FileName) {
         FConverter.reset();
         throw;
     }
+    // An opened document's automatic links show their files as they are now.
+    FRichEdit->UpdateAutomaticLinks();
 }
 
 void TRichEditStrings::SaveToFile(const QString& FileName) const {

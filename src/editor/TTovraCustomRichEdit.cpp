@@ -82,6 +82,8 @@ TTovraCustomRichEdit::TTovraCustomRichEdit(QWidget* parent) : TTovraBaseCustomRi
     FStorageLink = std::make_unique<TTovraRTFChangeLink>();
     FStorageLink->SetOnChange([this](QObject*) { ReloadFromStorage(); });
     FStorageLink->SetOnStorageRelease([this](QObject*) { StorageReleased(); });
+    FCallback = std::make_unique<TTovraRichEditOleCallback>(this);
+    FLinkUpdater = new TTovraLinkUpdater(this);
     resize(185, 89);
 }
 
@@ -125,6 +127,7 @@ void TTovraCustomRichEdit::CreateWnd() {
         e.EM_SETLANGOPTIONS(langFlags(FLangOptions));
     }
     if (FAllowObjects) {
+        e.EM_SETOLECALLBACK(FCallback.get());
         FRichEditOle = &e.EM_GETOLEINTERFACE();
         UpdateOleHostNames();
     }

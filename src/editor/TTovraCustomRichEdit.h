@@ -5,7 +5,9 @@
 #include "editor/TTovraConversion.h"
 #include "editor/TTovraCustomRTFRuler.h"
 #include "editor/TTovraCustomRichStorage.h"
+#include "editor/TTovraLinkUpdater.h"
 #include "editor/TTovraParaAttributes.h"
+#include "editor/TTovraRichEditOleCallback.h"
 #include "editor/TTovraRichPageMargins.h"
 #include "editor/TTovraTextAttributes.h"
 #include "editor/TovraUnits.h"
@@ -282,6 +284,19 @@ public:
     // object, rich text, rich text without objects, unformatted text, a picture) and pastes
     // the one chosen. False when nothing can be pasted and when cancelled.
     bool PasteSpecialDialog();
+    // An object of this editor becomes active with its own interface (true) or gives it back
+    // (false): the editor becomes, or stops being, its form's active object control. Errors on
+    // the way are shown, never passed on.
+    void SetUIActive(bool Active);
+    // The engine's object callback of this editor.
+    TTovraRichEditOleCallback* OleCallback() const { return FCallback.get(); }
+    // Reads the file at path into the link object at cp (same place; a new source or the
+    // file's new contents) as one undoable change, shown as the link was shown and updated as
+    // it was; with onlyWhenChanged nothing happens when the file shows the same. An error to
+    // show (the link keeps what it had), or an empty string.
+    QString UpdateLinkAt(int32_t cp, const QString& path, bool onlyWhenChanged);
+    // Reads the files of the document's automatic links again (after the document was opened).
+    void UpdateAutomaticLinks();
 
     // ---- Context menu ----
     // The application's menu; none lets the editor show its own (ShowDefaultPopup).
@@ -446,6 +461,9 @@ private:
     std::unique_ptr<TRichEditStrings> FRichEditStrings = std::make_unique<TRichEditStrings>(this);
     QString FTitle;
     richedit::objects::RichEditOle* FRichEditOle = nullptr;
+    std::unique_ptr<TTovraRichEditOleCallback> FCallback;
+    // Follows the files of automatic links while the document is open.
+    QPointer<TTovraLinkUpdater> FLinkUpdater;
     int32_t FUndoLimit = 100;
     TTovraZoom FZoom = 0;
     std::unique_ptr<TTovraTextAttributes> FSelAttributes;

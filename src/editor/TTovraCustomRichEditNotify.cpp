@@ -25,6 +25,8 @@ void TTovraCustomRichEdit::Change() {
     if (!FRecreateInProcess)
         TTovraBaseCustomRichEdit::Change();
     UpdateRulerIndents();
+    if (FLinkUpdater)
+        FLinkUpdater->DocumentChanged();
 }
 
 intptr_t TTovraCustomRichEdit::WMNotify(NMHDR& header) {

@@ -1,10 +1,12 @@
 // The editor's embedded objects: pictures inserted as static objects.
+#include "editor/TOleUIObjInfo.h"
 #include "editor/TTovraCustomRichEdit.h"
 #include "editor/TTovraRichEditWindow.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/MessageBoxes.h"
 #include "framework/NewDocumentKinds.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
@@ -159,69 +161,87 @@ bool TTovraCustomRichEdit::ObjectPropertiesDialog() {
         return false;
     using namespace richedit::objects;
     const auto* ole = dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get());
-    const auto* picture = dynamic_cast<const richedit::model::PictureObject*>(object.poleobj.get());
-    const std::optional<PackageContents> contents =
-        ole ? packageContents(*ole) : std::optional<PackageContents>();
+    TOleUIObjInfo info(this, object);
 
     OLEUIOBJECTPROPS props;
-    props.lpszType = GetUserType(object.poleobj.get(), USERCLASSTYPE_FULL);
+    info.GetObjectInfo(0, &props.dwObjSize, nullptr, &props.lpszType, nullptr, &props.lpszLocation);
     props.lpszCaption = LoadStr(sidObjectProperties).replace(u"%s"_qs, props.lpszType);
-    props.dwObjSize = contents  ? contents->data.size()
-                      : ole     ? ole->data.size()
-                      : picture ? picture->data.size()
-                                : -1;
-    QString application = QGuiApplication::applicationDisplayName().trimmed();
-    if (application.isEmpty())
-        application = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    props.lpszLocation = FTitle.trimmed().isEmpty()
-                             ? application
-                             : QStringLiteral("%1 - %2").arg(FTitle, application);
     props.fIsLink = object.dwFlags & richedit::REO_LINK;
     const std::optional<QString> linked = ole ? linkedPath(*ole) : std::nullopt;
     if (linked) {
         props.lpszSource = QDir::toNativeSeparators(*linked);
-        props.dwObjSize = QFileInfo(*linked).isFile() ? QFileInfo(*linked).size() : -1;
-        // Update Now reads the file again and shows it as it is now, one undoable change.
         const int32_t cp = object.cp;
-        const bool asIcon = object.dvaspect == richedit::DVASPECT_ICON;
-        props.lpfnUpdateNow = [this, cp, asIcon, path = *linked]() -> QString {
-            QByteArray bytes;
-            try {
-                bytes = readWholeFile(path);
-            } catch (const EOleError& error) {
-                return error.Message();
-            }
-            auto updated = makeLink(path, bytes, asIcon);
-            if (!asIcon)
-                fitObjectToWidth(*updated, Engine()->WrapWidthTwips());
-            if (!Engine()->ReplaceObject(cp, updated))
-                return QStringLiteral("The link cannot be updated.");
-            return QString();
+        // Update Now reads the file again and shows it as it is now, one undoable change.
+        props.lpfnUpdateNow = [this, cp, path = *linked]() -> QString {
+            return UpdateLinkAt(cp, path, false);
         };
+        // Change Source links the object to another file, read at once, one undoable change.
+        props.lpfnChangeSource = [this, cp](const QString& path) -> QString {
+            return UpdateLinkAt(cp, path, false);
+        };
+        props.fAutomaticUpdate = linkUpdatesAutomatically(*ole);
     }
-    props.fAsIcon = object.dvaspect == richedit::DVASPECT_ICON;
-    // An embedded picture file can be shown either way; a file that is no picture has no
-    // content to show, and other objects keep the picture they came with.
-    if (contents) {
-        const auto asContent = withPackageAspect(*ole, false);
-        props.fCanSwitchView = asContent && !packageShowsIcon(*asContent);
-    } else {
-        props.fCanSwitchView = false;
-    }
-    if (picture)
-        props.nCurrentScale = picture->scaleX;
-    else if (ole && ole->result)
-        props.nCurrentScale = ole->result->scaleX;
+    const bool wasAutomatic = props.fAutomaticUpdate;
+    uint32_t aspect = richedit::DVASPECT_CONTENT;
+    info.GetViewInfo(0, nullptr, &aspect, &props.nCurrentScale);
+    props.fAsIcon = aspect == richedit::DVASPECT_ICON;
+    props.fCanSwitchView = info.CanSwitchView();
     if (OleUIObjectProperties(props, DialogParentHandle()) != OLEUI_OK)
         return false;
-    if (contents && props.fAsIcon != (object.dvaspect == richedit::DVASPECT_ICON)) {
-        if (auto changed = withPackageAspect(*ole, props.fAsIcon)) {
-            if (!props.fAsIcon)
-                fitObjectToWidth(*changed, Engine()->WrapWidthTwips());
-            Engine()->ReplaceObject(object.cp, std::move(changed));
-        }
+    if (linked && props.fAutomaticUpdate != wasAutomatic) {
+        // The link as it is now (Change Source may have replaced it), updated the other way.
+        richedit::objects::REOBJECT now;
+        now.cp = object.cp;
+        if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, now, richedit::REO_GETOBJ_POLEOBJ) ==
+            richedit::S_OK)
+            if (const auto* link =
+                    dynamic_cast<const richedit::model::OleObjectData*>(now.poleobj.get()))
+                if (auto changed = withLinkUpdate(*link, props.fAutomaticUpdate))
+                    Engine()->ReplaceObject(object.cp, std::move(changed));
+        FLinkUpdater->DocumentChanged();
+    }
+    if (props.fAsIcon != (aspect == richedit::DVASPECT_ICON)) {
+        // The link page may have changed the object: the view change applies to it as it is.
+        richedit::objects::REOBJECT now;
+        now.cp = object.cp;
+        if (FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, now, richedit::REO_GETOBJ_POLEOBJ) ==
+            richedit::S_OK)
+            TOleUIObjInfo(this, now).SetViewInfo(
+                0, nullptr, props.fAsIcon ? richedit::DVASPECT_ICON : richedit::DVASPECT_CONTENT,
+                props.nCurrentScale, false);
     }
     return true;
+}
+
+QString TTovraCustomRichEdit::UpdateLinkAt(int32_t cp, const QString& path, bool onlyWhenChanged) {
+    using namespace richedit::objects;
+    REOBJECT object;
+    object.cp = cp;
+    if (!FRichEditOle || FRichEditOle->GetObject(richedit::REO_IOB_USE_CP, object,
+                                                 richedit::REO_GETOBJ_POLEOBJ) != richedit::S_OK)
+        return QStringLiteral("The link cannot be updated.");
+    const auto* link = dynamic_cast<const richedit::model::OleObjectData*>(object.poleobj.get());
+    if (!link || !linkedPath(*link))
+        return QStringLiteral("The link cannot be updated.");
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const EOleError& error) {
+        return error.Message(); // the object keeps what it showed
+    }
+    const bool asIcon = object.dvaspect == richedit::DVASPECT_ICON;
+    auto updated = makeLink(QFileInfo(path).absoluteFilePath(), bytes, asIcon,
+                            linkUpdatesAutomatically(*link));
+    if (!asIcon)
+        fitObjectToWidth(*updated, Engine()->WrapWidthTwips());
+    const bool same = updated->data == link->data && link->result && updated->result &&
+                      updated->result->data == link->result->data &&
+                      updated->width == link->width && updated->height == link->height;
+    if (onlyWhenChanged && same)
+        return QString();
+    if (!Engine()->ReplaceObject(cp, updated))
+        return QStringLiteral("The link cannot be updated.");
+    return QString();
 }
 
 bool TTovraCustomRichEdit::PasteSpecialDialog() {
@@ -298,4 +318,43 @@ bool TTovraCustomRichEdit::PasteSpecialDialog() {
     }
     e.EM_SCROLLCARET();
     return true;
+}
+
+void TTovraCustomRichEdit::SetUIActive(bool Active) {
+    QWidget* form = EditorParentForm(this);
+    if (!form)
+        return;
+    constexpr const char* kActiveOleControl = "ActiveOleControl";
+    try {
+        auto* current = qobject_cast<QWidget*>(form->property(kActiveOleControl).value<QObject*>());
+        if (Active) {
+            // Another control's object leaves its active state first.
+            if (auto* other = qobject_cast<TTovraCustomRichEdit*>(current); other && other != this)
+                other->SetUIActive(false);
+            form->setProperty(kActiveOleControl, QVariant::fromValue<QObject*>(this));
+            if (FAllowInPlace && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
+                setFocus();
+        } else {
+            if (current == this)
+                form->setProperty(kActiveOleControl, QVariant());
+            if (form->focusWidget() == this && FAllowInPlace) {
+                setFocus();
+                DoSelectionChange();
+            }
+        }
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error, this);
+    }
+}
+
+void TTovraCustomRichEdit::UpdateAutomaticLinks() {
+    if (!HandleAllocated() || !FRichEditOle || !FLinkUpdater)
+        return;
+    const bool modified = Modified();
+    if (FLinkUpdater->UpdateAll() > 0 && !modified) {
+        // A document just opened shows its automatic links' files as they are now; that is
+        // no edit of the person's, so there is nothing to undo and nothing to save.
+        Engine()->EM_EMPTYUNDOBUFFER();
+        SetModified(false);
+    }
 }

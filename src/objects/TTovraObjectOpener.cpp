@@ -1,6 +1,7 @@
 #include "objects/TTovraObjectOpener.h"
 
 #include "editor/TTovraCustomRichEdit.h"
+#include "engine/layout/MetafilePicture.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/OleData.h"
@@ -42,6 +43,26 @@ QString safeName(const QString& label) {
 // (a file half written).
 std::shared_ptr<model::PictureObject> editedPicture(const model::PictureObject& before,
                                                     const QByteArray& data, int32_t wrapTwips) {
+    // A metafile saved as a metafile stays one (in the format it is now), shown at the size it
+    // had; a WMF loses the placeable header of its file and takes the size that header gives.
+    if (before.format == model::PictureFormat::Emf || before.format == model::PictureFormat::Wmf) {
+        auto after = std::make_shared<model::PictureObject>(before);
+        if (layout::looksLikeEmf(data)) {
+            after->format = model::PictureFormat::Emf;
+            after->data = data;
+            return after;
+        }
+        if (const std::optional<layout::WmfPicture> wmf = layout::wmfPictureOf(data)) {
+            after->format = model::PictureFormat::Wmf;
+            after->data = wmf->data;
+            if (wmf->widthHundredthsMm > 0 && wmf->heightHundredthsMm > 0) {
+                after->width = wmf->widthHundredthsMm;
+                after->height = wmf->heightHundredthsMm;
+            }
+            return after;
+        }
+        // Saved as a picture of another kind: taken as such below.
+    }
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -159,6 +180,14 @@ bool TTovraObjectOpener::DoVerb(int32_t verb) {
             contents = objects::PackageContents{u"Picture.png"_qs, {}, picture->data};
         else if (picture->format == model::PictureFormat::Jpeg)
             contents = objects::PackageContents{u"Picture.jpg"_qs, {}, picture->data};
+        else if (picture->format == model::PictureFormat::Emf)
+            contents = objects::PackageContents{u"Picture.emf"_qs, {}, picture->data};
+        else if (picture->format == model::PictureFormat::Wmf &&
+                 layout::looksLikeWmf(picture->data))
+            contents = objects::PackageContents{
+                u"Picture.wmf"_qs,
+                {},
+                layout::wmfFileOf(picture->data, picture->width, picture->height)};
     }
     if (!contents || !FFolder.isValid())
         return false;

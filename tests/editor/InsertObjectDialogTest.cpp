@@ -1,8 +1,10 @@
 #include "dialogs/DialogTestSupport.h"
 
+#include "editor/TTovraLinkUpdater.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/RichEditOle.h"
 #include "engine/surface/RichEditEngine.h"
+#include "framework/FileDialogs.h"
 #include "framework/TovraException.h"
 #include "framework/dialogs/TInsertObjectDlg.h"
 #include "framework/dialogs/TObjectPropertiesDlg.h"
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace richedit;
 
@@ -203,4 +206,139 @@ TEST_F(InsertObjectDialogTest, ALinkShowsItsFileAndUpdatesFromItWhenAsked) {
     EXPECT_EQ(width(), 40);
     EXPECT_THROW(w.edit->InsertObjectLink(path, false), EOleError);
     EXPECT_EQ(w.edit->Text(), u"a\uFFFCb"_qs);
+}
+
+namespace {
+
+// Runs the object's Properties with act on the Link page.
+bool onLinkPage(DialogTestWindow& w, const std::function<void(TObjectPropertiesDlg&)>& act) {
+    w.edit->SetSelRange(1, 1);
+    return w.withDialog<TObjectPropertiesDlg>(
+        [&] { return w.edit->ObjectPropertiesDialog(); },
+        [&](TObjectPropertiesDlg& d) {
+            auto* tabs = d.findChild<QTabWidget*>(u"pcPages"_qs);
+            tabs->setCurrentWidget(d.findChild<QWidget*>(u"tsLink"_qs));
+            act(d);
+            if (d.isVisible())
+                d.accept();
+        });
+}
+
+} // namespace
+
+TEST_F(InsertObjectDialogTest, ChangeSourceLinksToAnotherFileAsOneStep) {
+    const QString first = writeFile(dir, u"first.png"_qs, pngBytes(40, 30));
+    const QString second = writeFile(dir, u"second.png"_qs, pngBytes(20, 10));
+    w.edit->SetText(u"ab"_qs);
+    w.edit->SetSelRange(1, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(first, false));
+    auto width = [&] { return objectAt(w.edit, 1)->result->width; };
+
+    QString chosen = second;
+    ScopedFileDialogHook hook([&](TOpenDialog& dialog) {
+        dialog.FileName = chosen;
+        return true;
+    });
+    QString status, source;
+    EXPECT_TRUE(onLinkPage(w, [&](TObjectPropertiesDlg& d) {
+        d.findChild<QPushButton*>(u"btnChangeSource"_qs)->click();
+        status = d.findChild<QLabel*>(u"lblLinkStatus"_qs)->text();
+        source = d.findChild<QLabel*>(u"lblSource"_qs)->text();
+    }));
+    EXPECT_EQ(source, QDir::toNativeSeparators(second)) << status.toStdString();
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), second);
+    EXPECT_EQ(width(), 20) << "the new file's picture";
+    EXPECT_TRUE(w.edit->Modified());
+    w.edit->Undo();
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), first) << "one undo step";
+    EXPECT_EQ(width(), 40);
+
+    // A file that cannot be read: said so, the link stays as it was.
+    chosen = dir.filePath(u"missing.png"_qs);
+    EXPECT_TRUE(onLinkPage(w, [&](TObjectPropertiesDlg& d) {
+        d.findChild<QPushButton*>(u"btnChangeSource"_qs)->click();
+        status = d.findChild<QLabel*>(u"lblLinkStatus"_qs)->text();
+        source = d.findChild<QLabel*>(u"lblSource"_qs)->text();
+    }));
+    EXPECT_TRUE(status.contains(u"Cannot read"_qs)) << status.toStdString();
+    EXPECT_EQ(source, QDir::toNativeSeparators(first));
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), first);
+    EXPECT_EQ(width(), 40);
+}
+
+TEST_F(InsertObjectDialogTest, AnAutomaticLinkFollowsItsFileWhileTheDocumentIsOpen) {
+    const QString path = writeFile(dir, u"linked.png"_qs, pngBytes(40, 30));
+    w.edit->SetText(u"ab"_qs);
+    w.edit->SetSelRange(1, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(path, false));
+    auto width = [&] { return objectAt(w.edit, 1)->result->width; };
+    EXPECT_FALSE(objects::linkUpdatesAutomatically(*objectAt(w.edit, 1))) << "manual at first";
+
+    // A manual link stays as it was when its file changes.
+    writeFile(dir, u"linked.png"_qs, pngBytes(30, 30));
+    QTest::qWait(3 * TTovraLinkUpdater::kSettleMs);
+    EXPECT_EQ(width(), 40);
+
+    // Made automatic on the Link page (one undo step).
+    EXPECT_TRUE(onLinkPage(w, [&](TObjectPropertiesDlg& d) {
+        auto* automatic = d.findChild<QRadioButton*>(u"rbAutomatic"_qs);
+        ASSERT_TRUE(automatic);
+        EXPECT_FALSE(automatic->isChecked());
+        automatic->setChecked(true);
+    }));
+    EXPECT_TRUE(objects::linkUpdatesAutomatically(*objectAt(w.edit, 1)));
+    // From now on it follows its file, first as the file is now.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return width() == 30; }, 5000));
+
+    // Its file changes: the document follows, one undoable change.
+    writeFile(dir, u"linked.png"_qs, pngBytes(20, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return width() == 20; }, 5000));
+    w.edit->Undo();
+    EXPECT_EQ(width(), 30);
+    w.edit->Redo();
+    EXPECT_EQ(width(), 20);
+
+    // Its file goes: the document keeps what it shows.
+    QFile::remove(path);
+    QTest::qWait(3 * TTovraLinkUpdater::kSettleMs);
+    EXPECT_EQ(width(), 20);
+    EXPECT_EQ(objects::linkedPath(*objectAt(w.edit, 1)), path);
+
+    // Saved by renaming a new file into place (as many programs save): followed as well.
+    const QString fresh = writeFile(dir, u"linked.png.new"_qs, pngBytes(12, 12));
+    ASSERT_TRUE(QFile::rename(fresh, path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return width() == 12; }, 5000));
+}
+
+TEST_F(InsertObjectDialogTest, AutomaticLinksShowTheirFilesAsTheyAreWhenTheDocumentIsOpened) {
+    const QString automatic = writeFile(dir, u"auto.png"_qs, pngBytes(40, 30));
+    const QString manual = writeFile(dir, u"manual.png"_qs, pngBytes(40, 30));
+    w.edit->SetText(u"ab"_qs);
+    w.edit->SetSelRange(1, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(automatic, false));
+    w.edit->Engine()->ReplaceObject(1, objects::withLinkUpdate(*objectAt(w.edit, 1), true));
+    w.edit->SetSelRange(3, 0);
+    ASSERT_TRUE(w.edit->InsertObjectLink(manual, false));
+    const QString document = dir.filePath(u"doc.rtf"_qs);
+    w.edit->Lines()->SaveToFile(document);
+
+    // Both files change while the document is closed; the automatic one's is read on opening.
+    writeFile(dir, u"auto.png"_qs, pngBytes(20, 10));
+    writeFile(dir, u"manual.png"_qs, pngBytes(20, 10));
+    TTovraRichEdit reopened(&w.window);
+    reopened.Lines()->LoadFromFile(document);
+    ASSERT_TRUE(objectAt(&reopened, 1) && objectAt(&reopened, 3));
+    EXPECT_TRUE(objects::linkUpdatesAutomatically(*objectAt(&reopened, 1)));
+    EXPECT_EQ(objectAt(&reopened, 1)->result->width, 20) << "the automatic link, read again";
+    EXPECT_EQ(objectAt(&reopened, 3)->result->width, 40) << "the manual link, as saved";
+    EXPECT_FALSE(reopened.Modified()) << "opening is no edit";
+    EXPECT_FALSE(reopened.Engine()->EM_CANUNDO());
+
+    // The file is missing on opening: the link keeps the picture it was saved with.
+    QFile::remove(automatic);
+    TTovraRichEdit again(&w.window);
+    again.Lines()->LoadFromFile(document);
+    ASSERT_TRUE(objectAt(&again, 1));
+    EXPECT_EQ(objectAt(&again, 1)->result->width, 40);
+    EXPECT_EQ(objects::linkedPath(*objectAt(&again, 1)), automatic);
 }

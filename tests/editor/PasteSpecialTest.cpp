@@ -102,3 +102,27 @@ TEST_F(PasteSpecialTest, OffersExactlyWhatTheClipboardHolds) {
                                         });
     EXPECT_FALSE(ok) << "cancelled";
 }
+
+// The list is as high as its entries: all of them show, with no empty block under them.
+TEST(PasteSpecialDialog, TheListIsAsHighAsItsEntries) {
+    for (const int available : {1, 3, 4}) {
+        SCOPED_TRACE(available);
+        OLEUIPASTESPECIAL request;
+        request.lpszObjectType = u"PDF document"_qs;
+        const QString names[] = {u"%s"_qs, u"Rich Text Format"_qs, u"Unformatted text"_qs,
+                                 u"Windows Bitmap"_qs};
+        for (int i = 0; i < 4; ++i)
+            request.arrPasteEntries.push_back(
+                {names[i], names[i], OLEUIPASTE_PASTE, i < available});
+        TPasteSpecialDlg d(request);
+        d.show();
+        QApplication::processEvents();
+        auto* list = d.findChild<QListWidget*>(u"lbFormats"_qs);
+        ASSERT_EQ(list->count(), available);
+        const int row = list->sizeHintForRow(0);
+        const QRect last = list->visualItemRect(list->item(available - 1));
+        EXPECT_LE(last.bottom(), list->viewport()->height()) << "every entry shows";
+        EXPECT_LE(list->height(), row * std::max(available, 2) + 2 * list->frameWidth() + 2)
+            << "no empty block under the entries";
+    }
+}

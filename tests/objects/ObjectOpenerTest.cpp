@@ -1,5 +1,6 @@
 #include "dialogs/DialogTestSupport.h"
 
+#include "engine/layout/MetafilePicture.h"
 #include "engine/objects/FilePackage.h"
 #include "engine/objects/ObjectVerbs.h"
 #include "engine/objects/RichEditOle.h"
@@ -371,6 +372,69 @@ TEST_F(ObjectOpenerTest, EditOpensAPictureInThePictureEditor) {
     EXPECT_EQ(pictureAt(1)->format, model::PictureFormat::Png);
     w.edit->Undo();
     EXPECT_EQ(pictureAt(1)->data, before);
+}
+
+TEST_F(ObjectOpenerTest, EditOpensAMetafileInADrawingProgramAndKeepsItAMetafile) {
+    const QString seeds = QStringLiteral(QUILLEX_SOURCE_DIR "/fuzz/corpus/metafile/");
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray plain = read(seeds + u"plain.wmf"_qs); // as documents hold them
+    ASSERT_FALSE(plain.isEmpty());
+    PrivateDesktop desktop;
+    // Another drawing, as programs save it: with a placeable header (10 cm by 5 cm).
+    const QByteArray drawn = layout::wmfFileOf(read(seeds + u"text.wmf"_qs), 10000, 5000);
+    ASSERT_TRUE(drawn.startsWith(QByteArray::fromHex("d7cdc69a")));
+    const QString drawnFile = desktop.home.filePath(u"drawn.wmf"_qs);
+    QFile out(drawnFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(drawn);
+    out.close();
+    const QString seen = desktop.home.filePath(u"seen.wmf"_qs);
+    // A drawing program that keeps what it was given and saves its own drawing over it.
+    desktop.application(u"quillex-test-draw"_qs, u"Quillex Test Draw"_qs, "image/wmf;image/emf;",
+                        "Graphics;VectorGraphics;",
+                        "cp \"$1\" '" + seen.toUtf8() + "'; cp '" + drawnFile.toUtf8() +
+                            "' \"$1\"");
+    QFile list(desktop.home.filePath(u"config/mimeapps.list"_qs));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nimage/wmf=quillex-test-draw.desktop\n");
+    list.close();
+
+    auto metafile = std::make_shared<model::PictureObject>();
+    metafile->format = model::PictureFormat::Wmf;
+    metafile->data = plain;
+    metafile->width = 5000; // 5 cm by 2.5 cm
+    metafile->height = 2500;
+    metafile->goalWidth = 2835;
+    metafile->goalHeight = 1417;
+    w.edit->SetText(u"x"_qs);
+    w.edit->Engine()->InsertObject(0, metafile);
+    auto pictureAt = [&] {
+        objects::REOBJECT record;
+        record.cp = 0;
+        w.edit->RichEditOle()->GetObject(REO_IOB_USE_CP, record, REO_GETOBJ_POLEOBJ);
+        return std::dynamic_pointer_cast<model::PictureObject>(record.poleobj);
+    };
+    const auto verbs = objects::EnumVerbs(pictureAt().get());
+    ASSERT_EQ(verbs.size(), 1u);
+    EXPECT_EQ(verbs[0].lVerb, objects::kVerbEdit);
+    w.edit->SetSelRange(0, 1);
+    w.edit->VerbClick(objects::kVerbEdit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pictureAt()->data == drawn.mid(22); }, 15000))
+        << "the saved drawing, without its file's placeable header";
+    EXPECT_EQ(pictureAt()->format, model::PictureFormat::Wmf) << "still a metafile";
+    EXPECT_EQ(pictureAt()->width, 10000) << "the size its header gives";
+    EXPECT_EQ(pictureAt()->height, 5000);
+    EXPECT_EQ(pictureAt()->goalWidth, 2835) << "shown at the size it had";
+    // The program got the whole picture as a .wmf file, header first.
+    const QByteArray given = read(seen);
+    ASSERT_GE(given.size(), 22);
+    EXPECT_EQ(given.left(4), QByteArray::fromHex("d7cdc69a"));
+    EXPECT_EQ(given.mid(22), plain) << "the original, unchanged";
+    w.edit->Undo();
+    EXPECT_EQ(pictureAt()->data, plain) << "one undo step brings the original back";
 }
 
 TEST_F(ObjectOpenerTest, CreateNewEmbedsAnEmptyDocumentAndOpensIt) {

@@ -93,12 +93,13 @@ QImage decodePicture(const model::PictureObject& p) {
     default:
         break;
     }
-    if (p.format == model::PictureFormat::Emf) {
+    if (p.format == model::PictureFormat::Emf || p.format == model::PictureFormat::Wmf) {
         // Its own size is in hundredths of a millimetre: drawn at 192 dots per inch, within
         // bounds that keep a corrupt size from asking for a huge image.
         const QSize pixels(std::clamp(int(p.width * 192 / 2540), 16, 4096),
                            std::clamp(int(p.height * 192 / 2540), 16, 4096));
-        return renderEmf(p.data, pixels);
+        return p.format == model::PictureFormat::Emf ? renderEmf(p.data, pixels)
+                                                     : renderWmf(p.data, pixels);
     }
     if (image.isNull() && p.format != model::PictureFormat::Wmf)
         image.loadFromData(p.data);
@@ -142,6 +143,54 @@ void drawPlaceholder(QPainter& painter, const QRectF& box, const model::Embedded
     const QRectF inner = box.adjusted(2, 1, -2, -1);
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
                      QFontMetricsF(font).elidedText(label, Qt::ElideRight, inner.width()));
+}
+
+// The selection of an object selected alone: a frame around it in the selection colour and
+// eight square handles at its corners and edge middles, drawn inside the object's box so that
+// they never reach past the line that is repainted. Seen on any picture, a white one too.
+void drawObjectSelection(QPainter& painter, const QRectF& box, const QColor& colour) {
+    painter.save();
+    // Crisp on the device's pixels: a frame one pixel wide (more on a fine device).
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int unit = std::max(
+        1, int(std::lround(painter.device() ? painter.device()->logicalDpiX() / 96.0 : 1.0)));
+    const QRect r = box.toRect();
+    for (int i = 0; i < unit; ++i) {
+        const QRect edge = r.adjusted(i, i, -i, -i);
+        if (edge.width() < 2 || edge.height() < 2)
+            break;
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
+        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+    }
+    // A white line inside the frame keeps it seen on a picture of the selection's colour.
+    const QRect inner = r.adjusted(unit, unit, -unit, -unit);
+    if (inner.width() > 2 * unit && inner.height() > 2 * unit)
+        for (int i = 0; i < unit; ++i) {
+            const QRect edge = inner.adjusted(i, i, -i, -i);
+            painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), Qt::white);
+            painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), Qt::white);
+            painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), Qt::white);
+            painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), Qt::white);
+        }
+    const int handle = std::min({7 * unit, r.width() / 3, r.height() / 3});
+    if (handle >= 3) {
+        const int midX = r.center().x() - handle / 2;
+        const int midY = r.center().y() - handle / 2;
+        const int right = r.right() + 1 - handle;
+        const int bottom = r.bottom() + 1 - handle;
+        for (const QPoint& at :
+             {QPoint(r.left(), r.top()), QPoint(midX, r.top()), QPoint(right, r.top()),
+              QPoint(r.left(), midY), QPoint(right, midY), QPoint(r.left(), bottom),
+              QPoint(midX, bottom), QPoint(right, bottom)}) {
+            // White-edged, so that they show on dark and light pictures alike.
+            painter.fillRect(QRect(at, QSize(handle, handle)), Qt::white);
+            painter.fillRect(QRect(at, QSize(handle, handle)).adjusted(unit, unit, -unit, -unit),
+                             colour);
+        }
+    }
+    painter.restore();
 }
 
 // One stretch of a line drawn alike: one format, all selected or not, one kind of content.
@@ -362,6 +411,11 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     const int32_t selFrom = o.selectionStart.v - paraStart;
     const int32_t selTo = o.selectionEnd.v - paraStart;
     auto selected = [&](int32_t i) { return i >= selFrom && i < selTo; };
+    // An object selected alone shows a frame with handles, as word processors show it; inside a
+    // longer selection it is tinted like the text around it.
+    auto selectedAlone = [&](int32_t i) {
+        return selTo - selFrom == 1 && i == selFrom && text[i] == QChar(model::kObjectChar);
+    };
 
     auto colourOf = [&](const CharFormat& f, bool sel) {
         if (sel)
@@ -548,7 +602,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         const QChar c = text[pc.start];
         if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
             x1 = x0 + f.height * s / 3; // a selected mark shows as a narrow box
-        if (pc.selected)
+        if (pc.selected && !selectedAlone(pc.start))
             painter.fillRect(QRectF(x0, lineTopDev, x1 - x0, lineBottomDev - lineTopDev),
                              o.selectionBack);
         else if (!(f.effects & CFE_AUTOBACKCOLOR))
@@ -634,7 +688,9 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             } else {
                 drawPlaceholder(painter, box, object);
             }
-            if (pc.selected)
+            if (pc.selected && selectedAlone(pc.start))
+                drawObjectSelection(painter, box, o.selectionBack);
+            else if (pc.selected)
                 painter.fillRect(box, QColor(o.selectionBack.red(), o.selectionBack.green(),
                                              o.selectionBack.blue(), 0x60));
             continue;

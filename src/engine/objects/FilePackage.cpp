@@ -121,17 +121,32 @@ std::shared_ptr<model::OleObjectData> makePackage(const PackageContents& content
 }
 
 std::shared_ptr<model::OleObjectData> makeLink(const QString& path, const QByteArray& bytes,
-                                               bool asIcon) {
+                                               bool asIcon, bool automatic) {
     auto object = std::make_shared<model::OleObjectData>();
-    object->kind = "objlink";
+    object->kind = automatic ? "objautlink" : "objlink";
     object->className = kPackageClass;
-    object->data = ole1LinkData(path);
+    object->data = ole1LinkData(path, automatic);
     const QString name = path.section(u'/', -1);
     object->result = resultPicture({name, path, bytes}, asIcon);
     if (object->result) {
         object->width = object->result->goalWidth;
         object->height = object->result->goalHeight;
     }
+    return object;
+}
+
+bool linkUpdatesAutomatically(const model::OleObjectData& object) {
+    return object.kind == "objautlink" && linkedPath(object).has_value();
+}
+
+std::shared_ptr<model::OleObjectData> withLinkUpdate(const model::OleObjectData& link,
+                                                     bool automatic) {
+    const std::optional<QString> path = linkedPath(link);
+    if (!path)
+        return nullptr;
+    auto object = std::make_shared<model::OleObjectData>(link);
+    object->kind = automatic ? "objautlink" : "objlink";
+    object->data = ole1LinkData(*path, automatic);
     return object;
 }
 

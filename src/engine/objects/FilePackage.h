@@ -24,8 +24,16 @@ std::shared_ptr<model::OleObjectData> withPackageAspect(const model::OleObjectDa
 // A link to a file: an object of the class "Package" kept as \objlink whose data names the
 // file's path, shown as the file's picture or its icon from the bytes given (the file as it is
 // now); the file itself stays where it is.
+// An automatic link (\objautlink) is read again whenever the file changes; another only when
+// the person asks.
 std::shared_ptr<model::OleObjectData> makeLink(const QString& path, const QByteArray& bytes,
-                                               bool asIcon);
+                                               bool asIcon, bool automatic = false);
+// Whether a link follows its file by itself.
+bool linkUpdatesAutomatically(const model::OleObjectData& object);
+// The same link updated automatically or on request: a new object, for one undo step; none
+// when the object is no link to a file.
+std::shared_ptr<model::OleObjectData> withLinkUpdate(const model::OleObjectData& link,
+                                                     bool automatic);
 // The path a link object names, or none when it is no link to a file.
 std::optional<QString> linkedPath(const model::OleObjectData& object);
 

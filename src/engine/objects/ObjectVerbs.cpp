@@ -31,10 +31,12 @@ QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form) {
 
 std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object) {
     if (const auto* picture = dynamic_cast<const model::PictureObject*>(object)) {
-        // Pictures in formats picture editors read edit there; metafiles and device bitmaps
-        // do not.
+        // Pictures in formats picture and drawing programs read and write edit there; device
+        // bitmaps do not.
         if (picture->format == model::PictureFormat::Png ||
-            picture->format == model::PictureFormat::Jpeg)
+            picture->format == model::PictureFormat::Jpeg ||
+            picture->format == model::PictureFormat::Emf ||
+            picture->format == model::PictureFormat::Wmf)
             return {{kVerbEdit, QStringLiteral("&Edit")}};
         return {};
     }

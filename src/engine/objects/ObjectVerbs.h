@@ -37,7 +37,8 @@ QString GetUserType(const model::EmbeddedObject* object, USERCLASSTYPE form);
 
 // The verbs the object offers, in menu order: an embedded file opens with the desktop's
 // application or one the person chooses, and a picture file also edits in the desktop's picture
-// editor; a PNG or JPEG picture of the document edits there too; none for other pictures and
+// editor; a PNG, JPEG or metafile picture of the document edits there too (metafiles as .emf
+// and .wmf files, for drawing programs); none for other pictures and
 // objects of classes this program does not know.
 std::vector<OLEVERB> EnumVerbs(const model::EmbeddedObject* object);
 

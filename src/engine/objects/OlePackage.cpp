@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kOle1Version = 0x00000501;
 constexpr uint32_t kFormatLinked = 1;
 constexpr uint32_t kFormatEmbedded = 2;
+constexpr uint32_t kUpdateAlways = 1; // a link updated whenever its source changes
 constexpr uint32_t kUpdateOnCall = 3; // a link updated when the person asks
 constexpr uint32_t kFormatNone = 0;
 constexpr uint16_t kPackageSignature = 0x0002;
@@ -143,7 +144,7 @@ QByteArray ole1PackageData(const PackageContents& contents) {
     return out;
 }
 
-QByteArray ole1LinkData(const QString& path) {
+QByteArray ole1LinkData(const QString& path, bool automatic) {
     QByteArray out;
     put32(out, kOle1Version);
     put32(out, kFormatLinked);
@@ -152,7 +153,7 @@ QByteArray ole1LinkData(const QString& path) {
     putLengthPrefixed(out, {});            // item: the whole file
     putLengthPrefixed(out, {});            // network name
     put32(out, 0);                         // reserved
-    put32(out, kUpdateOnCall);
+    put32(out, automatic ? kUpdateAlways : kUpdateOnCall);
     put32(out, kOle1Version); // no presentation of its own: the document shows its picture
     put32(out, kFormatNone);
     return out;

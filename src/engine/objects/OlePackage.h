@@ -26,9 +26,9 @@ std::optional<PackageContents> readOle1Package(const QByteArray& objdata);
 
 // The object data of a link to a file as Rich Text Format carries it in \objdata with
 // \objlink: the version 1 stream of a linked object of the class "Package" whose topic is the
-// file's path (in UTF-8, so that any path comes back as it was), with manual updates and no
-// presentation of its own.
-QByteArray ole1LinkData(const QString& path);
+// file's path (in UTF-8, so that any path comes back as it was), updated when the person asks
+// or, automatic, whenever the file changes, with no presentation of its own.
+QByteArray ole1LinkData(const QString& path, bool automatic = false);
 
 // The path of a link written by ole1LinkData or another program's link to a file; none when
 // the data is not a version 1 link stream or is cut short; never reads beyond the data.

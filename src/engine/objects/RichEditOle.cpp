@@ -1,4 +1,5 @@
 #include "engine/objects/RichEditOle.h"
+#include "engine/objects/RichEditOleCallback.h"
 
 #include "engine/model/PictureObject.h"
 #include "engine/objects/FilePackage.h"
@@ -62,6 +63,14 @@ int32_t RichEditOle::GetObjectCount() const {
     return n;
 }
 
+void RichEditOle::ForEachObject(
+    const std::function<void(int32_t cp, const model::ObjectRef&)>& f) const {
+    forEachObject(engine_.document(), [&](CharPos cp, const model::ObjectRef& o) {
+        f(cp.v, o);
+        return false;
+    });
+}
+
 HRESULT RichEditOle::GetObject(int32_t index, REOBJECT& object, uint32_t flags) const {
     const model::Document& doc = engine_.document();
     int32_t wantedCp = -1;
@@ -89,6 +98,9 @@ HRESULT RichEditOle::GetObject(int32_t index, REOBJECT& object, uint32_t flags) 
 HRESULT RichEditOle::InsertObject(const REOBJECT& object) {
     if (!object.poleobj)
         return E_INVALIDARG;
+    // The host may refuse an object; it is asked with the object's class and place.
+    if (callback_ && callback_->QueryInsertObject(object.clsid, object.pstg, object.cp) != S_OK)
+        return S_FALSE;
     return engine_.InsertObject(object.cp, object.poleobj) ? S_OK : S_FALSE;
 }
 

@@ -204,6 +204,21 @@ void RichEditEngine::MoveCaret(CaretMove move, bool extend) {
 
 void RichEditEngine::ClickAt(const POINT& point, bool extend) {
     const CharPos at = charAtClientPoint(point);
+    if (!extend) {
+        // A click on an object selects it, as word processors do: the nearest boundary is on
+        // either side of it, and the point lies between its left and right edges on its line.
+        for (const CharPos c : {at, at - 1}) {
+            if (c < CharPos(0) || c >= doc_.end() || doc_.charAt(c) != QChar(model::kObjectChar))
+                continue;
+            const POINT left = EM_POSFROMCHAR(c.v);
+            const POINT right = EM_POSFROMCHAR(c.v + 1);
+            if (left.y == right.y && point.x >= left.x && point.x < right.x) {
+                dragOrigin_ = {c, c + 1};
+                setSelection({c, c + 1});
+                return;
+            }
+        }
+    }
     dragOrigin_ = {at, at};
     setSelection({extend ? sel_.anchor : at, at});
     if (extend)

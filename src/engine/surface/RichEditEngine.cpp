@@ -36,6 +36,10 @@ objects::RichEditOle& RichEditEngine::EM_GETOLEINTERFACE() {
     return *ole_;
 }
 
+void RichEditEngine::EM_SETOLECALLBACK(objects::IRichEditOleCallback* callback) {
+    EM_GETOLEINTERFACE().SetCallback(callback);
+}
+
 RichEditEngine::~RichEditEngine() {
     doc_.setObserver(nullptr);
 }

@@ -27,7 +27,8 @@ class EditTransaction;
 }
 namespace objects {
 class RichEditOle;
-}
+class IRichEditOleCallback;
+} // namespace objects
 namespace tom {
 class ITextDocument;
 }
@@ -136,6 +137,9 @@ public:
     // ---- Embedded objects ----
     // The interface to the document's embedded objects; it lives as long as the engine.
     objects::RichEditOle& EM_GETOLEINTERFACE();
+    // The host's answers about objects (storage, permission to insert); not owned, none
+    // (nullptr) lets every object in.
+    void EM_SETOLECALLBACK(objects::IRichEditOleCallback* callback);
     // Puts an object at cp, or in place of the selection when cp is REO_CP_SELECTION, as one
     // undoable edit; the caret ends after it. False when read-only, plain text or refused.
     bool InsertObject(int32_t cp, model::ObjectRef object);

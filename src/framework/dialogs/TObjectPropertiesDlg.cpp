@@ -2,7 +2,10 @@
 
 #include "framework/dialogs/TInsertObjectDlg.h"
 
+#include "framework/FileDialogs.h"
+
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,19 +72,54 @@ TObjectPropertiesDlg::TObjectPropertiesDlg(OLEUIOBJECTPROPS& props, QWidget* par
         auto* link = new QWidget(tabs);
         link->setObjectName(QStringLiteral("tsLink"));
         auto* linkForm = new QFormLayout(link);
-        linkForm->addRow(tr("Source:"), valueLabel(props.lpszSource, "lblSource", link));
+        auto* source = valueLabel(props.lpszSource, "lblSource", link);
+        linkForm->addRow(tr("Source:"), source);
+        FAutomatic = new QRadioButton(tr("&Automatic"), link);
+        FAutomatic->setObjectName(QStringLiteral("rbAutomatic"));
+        auto* manual = new QRadioButton(tr("&Manual"), link);
+        manual->setObjectName(QStringLiteral("rbManual"));
+        (props.fAutomaticUpdate ? FAutomatic : manual)->setChecked(true);
+        auto* updateMode = new QHBoxLayout;
+        updateMode->addWidget(FAutomatic);
+        updateMode->addWidget(manual);
+        updateMode->addStretch();
+        linkForm->addRow(tr("Update:"), updateMode);
         auto* status = valueLabel(QString(), "lblLinkStatus", link);
         auto* update = new QPushButton(tr("&Update Now"), link);
         update->setObjectName(QStringLiteral("btnUpdateNow"));
         update->setEnabled(bool(props.lpfnUpdateNow));
+        auto* change = new QPushButton(tr("&Change Source..."), link);
+        change->setObjectName(QStringLiteral("btnChangeSource"));
+        change->setEnabled(bool(props.lpfnChangeSource));
         auto* updateRow = new QHBoxLayout;
         updateRow->addWidget(update);
+        updateRow->addWidget(change);
         updateRow->addStretch();
         linkForm->addRow(updateRow);
         linkForm->addRow(status);
         connect(update, &QPushButton::clicked, this, [this, status] {
             const QString error = FProps.lpfnUpdateNow();
             status->setText(error.isEmpty() ? tr("Updated from the file as it is now.") : error);
+        });
+        connect(change, &QPushButton::clicked, this, [this, source, status] {
+            TOpenDialog dialog;
+            dialog.Filter = tr("All Files (*.*)|*.*");
+            dialog.FileName = FProps.lpszSource;
+            dialog.Title = tr("Change Source");
+            if (!dialog.Execute(this))
+                return;
+            const QString error = FProps.lpfnChangeSource(dialog.FileName);
+            if (!error.isEmpty()) {
+                status->setText(error);
+                return;
+            }
+            // Update Now reads the new source from here on.
+            FProps.lpszSource = QDir::toNativeSeparators(dialog.FileName);
+            source->setText(FProps.lpszSource);
+            FProps.lpfnUpdateNow = [change = FProps.lpfnChangeSource, path = dialog.FileName] {
+                return change(path);
+            };
+            status->setText(tr("The link now reads this file."));
         });
         tabs->addTab(link, tr("Link"));
     }
@@ -99,6 +137,8 @@ TObjectPropertiesDlg::TObjectPropertiesDlg(OLEUIOBJECTPROPS& props, QWidget* par
 
 void TObjectPropertiesDlg::ReadChoices() {
     FProps.fAsIcon = FAsIcon->isChecked();
+    if (FAutomatic)
+        FProps.fAutomaticUpdate = FAutomatic->isChecked();
 }
 
 uint32_t OleUIObjectProperties(OLEUIOBJECTPROPS& props, QWidget* owner) {

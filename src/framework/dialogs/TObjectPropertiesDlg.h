@@ -24,6 +24,11 @@ struct OLEUIOBJECTPROPS {
     // Link page "Update Now": reads the source again at once; answers an error to show, or an
     // empty string when the link was updated.
     std::function<QString()> lpfnUpdateNow;
+    // Link page "Change Source...": links to the chosen file and reads it at once; answers an
+    // error to show, or an empty string when the link now names that file.
+    std::function<QString(const QString&)> lpfnChangeSource;
+    // Link page: the link follows its file by itself (automatic) or on request (manual).
+    bool fAutomaticUpdate = false;
 };
 
 // Pages General (type, size, location), View (content or icon, scale) and, for links, Link
@@ -38,6 +43,7 @@ private:
     OLEUIOBJECTPROPS& FProps;
     QRadioButton* FAsContent = nullptr;
     QRadioButton* FAsIcon = nullptr;
+    QRadioButton* FAutomatic = nullptr;
 };
 
 // Runs the dialog modally over owner; 1 (OK) or 2 (cancelled).

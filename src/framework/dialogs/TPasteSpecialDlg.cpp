@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TPasteSpecialDlg::TPasteSpecialDlg(OLEUIPASTESPECIAL& request, QWidget* parent)
     : QDialog(parent), FRequest(request) {
     setObjectName(QStringLiteral("TPasteSpecialDlg"));
@@ -81,6 +83,17 @@ TPasteSpecialDlg::TPasteSpecialDlg(OLEUIPASTESPECIAL& request, QWidget* parent)
                                           .lpstrResultText)));
     });
     UpdateState();
+    // As high as the longer of the two lists (paste or link), so that every entry shows and no
+    // empty block hangs under them.
+    int rows[2] = {0, 0};
+    for (const OLEUIPASTEENTRY& e : request.arrPasteEntries)
+        if (e.fAvailable)
+            ++rows[(e.dwFlags & OLEUIPASTE_LINKTYPE1) ? 1 : 0];
+    const int rowHeight =
+        FFormats->count() > 0 ? FFormats->sizeHintForRow(0) : FFormats->fontMetrics().height() + 2;
+    FFormats->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFormats->setFixedHeight(rowHeight * std::max({rows[0], rows[1], 2}) +
+                             2 * FFormats->frameWidth());
     setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 }
 

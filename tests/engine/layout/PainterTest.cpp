@@ -299,8 +299,8 @@ TEST(Painter, EveryUnderlineTypeDrawsUnderTheTextAndWordsOnlySkipsSpaces) {
     }
 }
 
-// Outlined text is drawn as its edges, shadowed text has its shadow, and embossed and engraved text is
-// drawn in light and shade, legible on white paper (engraved text used to vanish).
+// Outlined text is drawn as its edges, shadowed text has its shadow, and embossed and engraved text
+// is drawn in light and shade, legible on white paper (engraved text used to vanish).
 TEST(Painter, OutlineShadowEmbossAndEngraveShowTheText) {
     const Drawn plain({{u"MMMM"_qs, withEffects(0)}});
     const int ink = plain.inkBetween(0, 4, -200, 40);
@@ -387,4 +387,80 @@ TEST(Painter, LinksAreUnderlinedAndBlueUnlessColoured) {
     };
     EXPECT_GT(count([](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }), 20);
     EXPECT_GT(count([](QColor c) { return c.red() > 200 && c.blue() < 60 && c.green() < 60; }), 20);
+}
+
+TEST(Painter, AnObjectSelectedAloneShowsAFrameWithHandlesAndInATextSelectionIsTinted) {
+    // A white picture on the white page: only its selection can show it.
+    model::Document doc;
+    {
+        model::DocumentBuilder b(doc);
+        const model::CharFormatId plain = doc.charFormats().intern(withEffects(0));
+        b.text(u"ab"_qs, plain);
+        QImage white(16, 16, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        white.save(&buffer, "PNG");
+        auto picture = std::make_shared<model::PictureObject>();
+        picture->format = model::PictureFormat::Png;
+        picture->data = bytes;
+        picture->goalWidth = picture->goalHeight = 1440;
+        b.object(picture, plain);
+        b.text(u"cd"_qs, plain);
+        b.finish(doc.paraFormats().intern(model::ParaFormat{}), plain);
+    }
+    QtTextMeasurer m;
+    DocumentLayout layout(doc, m, Twips(9360));
+    const QColor selection(0x33, 0x66, 0xCC);
+    struct Case {
+        int from, to;
+        bool frame, tinted;
+    } const cases[] = {
+        {2, 3, true, false},  // the object alone
+        {0, 5, false, true},  // text and the object
+        {0, 2, false, false}, // text before it only
+        {0, 0, false, false}, // nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+        PaintOptions o;
+        o.selectionStart = CharPos(c.from);
+        o.selectionEnd = CharPos(c.to);
+        QImage image(int(9360 * o.scale) + 1, int(layout.totalHeight().v * o.scale) + 1,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            Painter(doc, layout).paint(painter, o);
+        }
+        QRect selected; // where the selection colour is
+        int selectedPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == selection) {
+                    selected |= QRect(x, y, 1, 1);
+                    ++selectedPixels;
+                }
+        const int tintedPixels = countPixels(image, [&](QColor p) {
+            return p != Qt::white && p != selection && p.blue() > p.red() + 40 &&
+                   p.lightness() > 120;
+        });
+        if (c.frame) {
+            // The 96-pixel picture framed: the frame is its box, handles at the corners, the
+            // white picture inside untouched.
+            EXPECT_NEAR(selected.width(), 96, 2);
+            EXPECT_NEAR(selected.height(), 96, 2);
+            EXPECT_EQ(image.pixelColor(selected.center()), QColor(Qt::white));
+            EXPECT_EQ(image.pixelColor(selected.topLeft() + QPoint(3, 3)), selection) << "handle";
+            EXPECT_EQ(image.pixelColor(selected.bottomRight() - QPoint(3, 3)), selection);
+            EXPECT_LT(selectedPixels, 96 * 8) << "a frame, not a filled box";
+            EXPECT_LT(tintedPixels, 20) << "the picture itself is not tinted";
+        } else if (c.tinted) {
+            EXPECT_GT(tintedPixels, 80 * 80) << "the picture shows through the tint";
+        } else {
+            EXPECT_LT(selected.width(), 40) << "no frame: at most the text is selected";
+            EXPECT_LT(tintedPixels, 400) << "at most the edges of selected letters";
+        }
+    }
 }

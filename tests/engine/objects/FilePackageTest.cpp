@@ -223,3 +223,38 @@ TEST(FilePackage, LinksKeepThePathOfTheirFileThroughRichText) {
     EXPECT_TRUE(objects::packageShowsIcon(
         *objects::makeLink(u"/pictures/dot.png"_qs, png(30, 20, Qt::blue), true)));
 }
+
+TEST(FilePackage, AnAutomaticLinkStaysAutomaticThroughRichTextAndSwitchesAsANewObject) {
+    const QString path = u"/data/Messwerte.csv"_qs;
+    const auto manual = objects::makeLink(path, "a;b\n", true);
+    const auto automatic = objects::makeLink(path, "a;b\n", true, true);
+    EXPECT_FALSE(objects::linkUpdatesAutomatically(*manual));
+    EXPECT_TRUE(objects::linkUpdatesAutomatically(*automatic));
+    EXPECT_NE(automatic->data, manual->data) << "the stream says how it updates";
+    EXPECT_EQ(objects::readOle1Link(automatic->data), path);
+
+    RichEditEngine engine;
+    engine.WM_SETTEXT(u"AB"_qs);
+    ASSERT_TRUE(engine.InsertObject(1, automatic));
+    const QByteArray rtf = rtfOf(engine.document());
+    EXPECT_TRUE(rtf.contains("{\\object\\objautlink")) << rtf.constData();
+    model::Document again;
+    rtf::BufferSource source(rtf);
+    ASSERT_EQ(rtf::readRtf(source, again).status, rtf::ReadResult::Ok);
+    const auto read = objectsOf(again);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(objects::linkUpdatesAutomatically(*read[0]));
+    EXPECT_EQ(objects::linkedPath(*read[0]), path);
+
+    // Switching the mode makes a new object with the same path and picture.
+    const auto switched = objects::withLinkUpdate(*read[0], false);
+    ASSERT_TRUE(switched);
+    EXPECT_NE(switched.get(), read[0].get());
+    EXPECT_FALSE(objects::linkUpdatesAutomatically(*switched));
+    EXPECT_TRUE(objects::linkUpdatesAutomatically(*read[0])) << "the original is untouched";
+    EXPECT_EQ(switched->data, manual->data);
+    EXPECT_EQ(switched->result->data, read[0]->result->data);
+    EXPECT_EQ(objects::withLinkUpdate(*objects::makePackage({u"a"_qs, {}, "x"}, true), true),
+              nullptr)
+        << "an embedded file is no link";
+}

@@ -1,3 +1,4 @@
+#include "engine/model/PictureObject.h"
 #include "engine/view/ViewTestSupport.h"
 
 #include <QInputMethodEvent>
@@ -232,4 +233,35 @@ TEST_F(ViewTest, DraggingBelowTheWindowScrollsAndExtends) {
     EXPECT_GT(engine().EM_GETFIRSTVISIBLELINE(), 0);
     EXPECT_EQ(sel().cpMin, 0);
     EXPECT_GT(engine().EM_EXLINEFROMCHAR(sel().cpMax), 20);
+}
+
+TEST_F(ViewTest, AClickOnAnObjectSelectsIt) {
+    setText(u"ab"_qs);
+    auto picture = std::make_shared<richedit::model::PictureObject>();
+    picture->format = richedit::model::PictureFormat::Png;
+    picture->goalWidth = picture->goalHeight = 1440; // an inch square
+    ASSERT_TRUE(engine().InsertObject(1, picture));
+    QApplication::processEvents();
+    const richedit::POINT left = engine().EM_POSFROMCHAR(1);
+    const richedit::POINT right = engine().EM_POSFROMCHAR(2);
+    ASSERT_GT(right.x - left.x, 40);
+    const int y = left.y + 10;
+    for (const int x : {left.x + 2, (left.x + right.x) / 2, right.x - 2}) {
+        SCOPED_TRACE(x);
+        click(pointOf(0));
+        click(QPoint(x, y));
+        EXPECT_EQ(sel().cpMin, 1) << "the object alone, from either half";
+        EXPECT_EQ(sel().cpMax, 2);
+    }
+    click(pointOf(0));
+    click(QPoint((left.x + right.x) / 2, y), Qt::ShiftModifier);
+    EXPECT_EQ(sel().cpMin, 0) << "Shift extends as over text";
+    click(QPoint(right.x + 40, y));
+    EXPECT_EQ(sel().cpMin, sel().cpMax) << "beside it: a caret";
+    // A drag that starts on the object selects from it onwards.
+    mouse(QEvent::MouseButtonPress, QPoint((left.x + right.x) / 2, y));
+    mouse(QEvent::MouseMove, pointOf(2) + QPoint(20, 0), Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, pointOf(2) + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(sel().cpMin, 1);
+    EXPECT_EQ(sel().cpMax, 3);
 }
