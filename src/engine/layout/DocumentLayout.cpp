@@ -149,7 +149,7 @@ std::pair<int32_t, int32_t> DocumentLayout::outerRow(int32_t p) const {
     const int32_t n = doc_.paragraphCount();
     while (!rowEnd(format(last)) && last + 1 < n && format(last + 1).tableLevel != 0)
         ++last;
-    return {first, last};
+    return TableLayout::mergedRows(doc_, first, last);
 }
 
 void DocumentLayout::layoutTable(int32_t p) const {
@@ -327,7 +327,7 @@ CharPos DocumentLayout::charFromPoint(TwipsPoint point) const {
         // In a row: the cell at x, and in it the last paragraph that starts above the point
         // and left of it (paragraphs of nested cells stand side by side).
         const int32_t y = point.y.v - paragraphTop(ParaIndex(t->first())).v;
-        const int32_t cell = t->cellAt(point.x.v);
+        const int32_t cell = t->cellAt(point.x.v, y);
         int32_t best = -1;
         for (int32_t q = t->first(); q <= t->last() && cell >= 0; ++q) {
             if (t->cellOf(q) != cell)

@@ -31,7 +31,8 @@ public:
     Twips paragraphTop(model::ParaIndex p) const;
     // The outer table row a paragraph stands in, or null outside tables.
     const TableLayout* tableOf(model::ParaIndex p) const;
-    // The first and last paragraph of the outer table row holding p (p itself outside tables).
+    // The first and last paragraph of the outer table row holding p, with the rows joined to it
+    // by vertically merged cells (p itself outside tables).
     std::pair<int32_t, int32_t> outerRow(int32_t p) const;
     // Lays out everything.
     Twips totalHeight() const;

@@ -1,12 +1,17 @@
 // Table rows laid out as cells side by side: wrapping in the cell's width, row heights, vertical
 // alignment, nesting, pages that break between rows and repeat header rows, and a layout kept
-// up to date by edits inside cells.
+// up to date by edits inside cells, vertically merged cells whose text spans the merged rows, and
+// rows of exact height that cut what overflows them.
 
 #include "LayoutTestSupport.h"
 
 #include "engine/layout/DocumentLayout.h"
 #include "engine/layout/PageFormatter.h"
+#include "engine/layout/Painter.h"
 #include "engine/rtf/RtfReader.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -185,4 +190,88 @@ TEST(TableLayout, ARowTallerThanAPageGoesOnOverPagesCellByCell) {
     // Every character of the row is on a page.
     for (size_t i = 0; i + 1 < all.size(); ++i)
         EXPECT_EQ(all[i].next, all[i + 1].start) << i;
+}
+
+TEST(TableLayout, AVerticallyMergedCellsTextSpansTheMergedRows) {
+    struct Case {
+        const char* name;
+        QByteArray first; // the merged cell's definition and its text
+        int32_t after;    // the text after the table
+        int32_t mergedY;  // the merged cell's last (or only) paragraph
+    };
+    const Case cases[] = {
+        // Four lines over rows of one line each: the last row grows by two.
+        {"taller than the rows",
+         "\\clvmgf\\cellx2000\\cellx4000\\intbl l1\\par l2\\par l3\\par m\\cell", 800, 600},
+        // One line centred in two rows of two lines.
+        {"centred", "\\clvertalc\\clvmgf\\cellx2000\\cellx4000\\intbl m\\cell", 800, 300},
+        {"at the bottom", "\\clvertalb\\clvmgf\\cellx2000\\cellx4000\\intbl m\\cell", 800, 600},
+    };
+    for (const Case& c : cases) {
+        const QByteArray second = QByteArray(c.name) == "taller than the rows" ? "x" : "x\\par x2";
+        const QByteArray third = QByteArray(c.name) == "taller than the rows" ? "y" : "y\\par y2";
+        auto d = read("\\trowd\\trgaph100" + c.first + "\\intbl " + second +
+                      "\\cell\\row\\trowd\\trgaph100\\clvmrg\\cellx2000\\cellx4000\\intbl\\cell"
+                      "\\intbl " +
+                      third + "\\cell\\row\\pard after");
+        test::FixedMeasurer m;
+        DocumentLayout l(*d, m, Twips(9000));
+        EXPECT_EQ(at(l, *d, u"after"_qs).y.v, c.after) << c.name;
+        EXPECT_EQ(at(l, *d, u"m"_qs).y.v, c.mergedY) << c.name;
+        EXPECT_EQ(at(l, *d, u"y"_qs).x.v, 2100) << c.name;
+        const TableLayout* t = l.tableOf(ParaIndex(paraWith(*d, u"m"_qs)));
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_EQ(t, l.tableOf(ParaIndex(paraWith(*d, u"y"_qs)))) << "laid out together";
+        // A click in the merged cell's second row finds the merged text.
+        const CharPos hit = l.charFromPoint({Twips(150), Twips(c.after - 50)});
+        EXPECT_EQ(d->paragraphAt(hit).v, paraWith(*d, u"m"_qs)) << c.name;
+        // The same as a layout made afresh after an edit in the second row.
+        d->setObserver(&l);
+        const CharPos y = d->paragraphStart(ParaIndex(paraWith(*d, u"y"_qs)));
+        d->insert(y, model::Document::plainFragment(u"z"_qs, d->charFormatIdAt(y),
+                                                    d->paraFormatId(d->paragraphAt(y))));
+        DocumentLayout fresh(*d, m, Twips(9000));
+        EXPECT_EQ(fresh.totalHeight(), l.totalHeight()) << c.name;
+        EXPECT_EQ(at(fresh, *d, u"m"_qs), at(l, *d, u"m"_qs)) << c.name;
+        d->setObserver(nullptr);
+    }
+}
+
+TEST(TableLayout, ARowOfExactHeightCutsWhatOverflowsItsCells) {
+    auto d = read("\\trowd\\trgaph100\\trrh-400\\cellx2000\\cellx4000\\intbl a\\cell\\intbl "
+                  "WWWW\\par WWWW\\par WWWW\\par WWWW\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, 400);
+    const int32_t cut = paraWith(*d, u"WWWW"_qs) + 3;
+    const TableLayout* t = l.tableOf(ParaIndex(cut));
+    ASSERT_TRUE(t);
+    const TableLayout::Clip* clip = t->clipOf(cut);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->top, 0);
+    EXPECT_EQ(clip->bottom, 400);
+    EXPECT_EQ(clip->left, 2000);
+    EXPECT_EQ(clip->right, 4000);
+    // Drawn, nothing of the second cell's text shows below the row.
+    PaintOptions o;
+    o.scale = 96.0 / 1440.0;
+    QImage image(int(4000 * o.scale), int(1200 * o.scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Painter(*d, l).paint(painter, o);
+    }
+    int dark = 0, darkBelow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = int(2050 * o.scale); x < int(3950 * o.scale); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                (y > int(420 * o.scale) ? darkBelow : dark)++;
+    EXPECT_GT(dark, 20) << "the lines inside the row";
+    EXPECT_EQ(darkBelow, 0);
+    // A row of at least that height grows instead.
+    auto grown = read("\\trowd\\trgaph100\\trrh400\\cellx2000\\intbl a\\par b\\par c\\cell\\row"
+                      "\\pard after");
+    DocumentLayout g(*grown, m, Twips(9000));
+    EXPECT_EQ(at(g, *grown, u"after"_qs).y.v, 600);
+    EXPECT_FALSE(g.tableOf(ParaIndex(0))->clipOf(0));
 }
