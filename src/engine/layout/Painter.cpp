@@ -291,6 +291,8 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                 done = true;
                 break;
             }
+            if (o.showLine && !o.showLine(top, top + line.height.v))
+                continue;
             paintLine(painter, *look, p, pl, line, paraTop);
         }
         if (cut)

@@ -166,30 +166,63 @@ TEST(TableLayout, PagesBreakBetweenRowsAndRepeatTheHeaderRows) {
     EXPECT_EQ(all[0].used.v, 200 + 2 * 400);
 }
 
-TEST(TableLayout, ARowTallerThanAPageGoesOnOverPagesCellByCell) {
+TEST(TableLayout, ARowTallerThanAPageIsCutAtOneHeightAcrossItsCells) {
     QByteArray tall = "\\trowd\\cellx2000\\cellx4000\\intbl ";
     for (int i = 0; i < 12; ++i)
         tall += "line\\par ";
-    auto d = read("before\\par " + tall + "end\\cell\\intbl short\\cell\\row\\pard after");
+    auto d = read("before\\par " + tall +
+                  "end\\cell\\intbl s1\\par s2\\par s3\\par s4\\par s5\\par "
+                  "s6\\par s7\\cell\\row\\pard after");
     test::FixedMeasurer m;
     PageFormatter pages(*d, m, Twips(9000));
-    // The first cell's 13 lines on pages of 5, then the second cell, then the text after.
+    // Pages of five lines: the row starts below the text before it and is cut where the page
+    // ends, across both cells; the next page goes on with each cell's next line, and the text
+    // after the row follows its last part.
     const std::vector<PageRange> all = pages.paginate(Twips(1000));
-    ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(all[0].lines, 1) << "the text before the row";
-    const int32_t shortCell = paraWith(*d, u"short"_qs);
-    const int32_t expected[][2] = {{1, 5}, {6, 5}, {11, 3}}; // first paragraph, lines
+    ASSERT_EQ(all.size(), 3u);
+    const int32_t rowTop = 200;
+    const struct {
+        int32_t firstPara, lines, from, to, top;
+    } expected[] = {{0, 10, -1, 800, 0}, {5, 8, 800, 1800, 1000}, {10, 5, 1800, 2800, 2000}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(all[i + 1].partialRow) << i;
-        EXPECT_EQ(all[i + 1].start, d->paragraphStart(ParaIndex(expected[i][0]))) << i;
-        EXPECT_EQ(all[i + 1].lines, expected[i][1]) << i;
-        EXPECT_LE(all[i + 1].used.v, 1000) << i;
+        const PageRange& page = all[i];
+        EXPECT_TRUE(page.partialRow) << i;
+        EXPECT_EQ(page.start, d->paragraphStart(ParaIndex(expected[i].firstPara))) << i;
+        EXPECT_EQ(page.lines, expected[i].lines) << i;
+        EXPECT_EQ(page.rowFrom.v, rowTop + expected[i].from) << i;
+        EXPECT_EQ(page.rowTo.v, rowTop + expected[i].to) << i;
+        EXPECT_EQ(page.top.v, expected[i].top) << i;
+        EXPECT_LE(page.used.v, 1000) << i;
     }
-    EXPECT_EQ(all[4].start, d->paragraphStart(ParaIndex(shortCell)));
-    EXPECT_EQ(d->paragraphAt(all[5].start).v, paraWith(*d, u"after"_qs));
-    // Every character of the row is on a page.
+    EXPECT_EQ(all[2].next, d->end() + 1) << "the text after the row follows its last part";
+    // Every character of the row is on a page, and the page after a part asked for again is
+    // the same.
     for (size_t i = 0; i + 1 < all.size(); ++i)
         EXPECT_EQ(all[i].next, all[i + 1].start) << i;
+    const PageRange again = pages.formatPage(all[1].start, Twips(1000));
+    EXPECT_EQ(again.rowTo, all[1].rowTo);
+    EXPECT_EQ(again.next, all[1].next);
+    // Asked for without the page before, a part inside the row still holds its character.
+    PageFormatter fresh(*d, m, Twips(9000));
+    const CharPos inside = d->paragraphStart(ParaIndex(7));
+    const PageRange alone = fresh.formatPage(inside, Twips(1000));
+    EXPECT_LE(alone.start, inside);
+    EXPECT_GT(alone.next, inside);
+
+    // Drawn: each part shows its lines and none of another part's.
+    PageFormatter drawn(*d, m, Twips(9000));
+    for (size_t i = 0; i < all.size(); ++i) {
+        QImage image(int(4000 * 0.05), int(1000 * 0.05), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawn.drawPage(painter, all[i].start, Twips(1000), {0, 0}, 0.05);
+        painter.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 5; x < image.width() - 5; ++x)
+                dark += image.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(dark, 0) << "page " << i;
+    }
 }
 
 TEST(TableLayout, AVerticallyMergedCellsTextSpansTheMergedRows) {
