@@ -18,21 +18,6 @@ const model::ParaFormat& formatOf(const model::Document& doc, int32_t p) {
     return doc.paraFormats()[doc.paraFormatId(model::ParaIndex(p))];
 }
 
-// The fill of a cell: its background colour with the shading's share of black over it.
-bool cellFill(const TableCell& c, uint32_t& fill) {
-    if (c.autoShade && c.shading == 0)
-        return false;
-    const uint32_t base = c.autoShade ? 0xFFFFFFu : c.shadeColor;
-    const int32_t keep = 10000 - std::min<int32_t>(c.shading, 10000);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t v = (base >> shift) & 0xFF;
-        out |= (uint32_t(int32_t(v) * keep / 10000) & 0xFF) << shift;
-    }
-    fill = out;
-    return true;
-}
-
 } // namespace
 
 class TableLayout::Builder {
@@ -277,7 +262,7 @@ int32_t TableLayout::Builder::row(int level, int32_t p, int32_t x0, int32_t avai
             for (size_t j = i + 1; j < n && j < def.cells.size() && def.cells[j].merged; ++j)
                 c.right = edges[j + 1] + offset;
         c.hidden = cd.merged && i > 0;
-        c.filled = cellFill(cd, c.fill);
+        c.filled = model::cellFill(cd, c.fill);
         const auto side = [&](model::TableSide s, const TableBorder& rowBorder) {
             return cd.borders[s].visible() ? cd.borders[s] : rowBorder;
         };
