@@ -1,5 +1,7 @@
 #include "engine/layout/PageFormatter.h"
 
+#include "engine/layout/TablePainter.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -329,6 +331,21 @@ PageRange PageFormatter::drawPage(QPainter& painter, CharPos start, Twips pageHe
             return bottom > from && bottom <= to;
         };
         painter_->paint(painter, row);
+        // The cells are closed where the page cuts them, as at a row's edge.
+        if (const TableLayout* t = layout_.tableOf(doc_.paragraphAt(page.rowStart))) {
+            const int32_t rowTop = layout_.paragraphTop(ParaIndex(t->first())).v;
+            const QPointF rowOrigin(o.origin.x() - o.from.x.v * scale,
+                                    o.origin.y() + (rowTop - o.from.y.v) * scale);
+            if (page.rowFrom.v >= rowTop)
+                paintTableCut(painter, *t, rowOrigin, scale, o.textColor, page.top.v - rowTop,
+                              true);
+            if (page.next < page.rowEnd)
+                paintTableCut(painter, *t, rowOrigin, scale, o.textColor,
+                              std::min<int32_t>(page.rowTo.v,
+                                                page.top.v + pageHeight.v - page.headerHeight.v) -
+                                  rowTop,
+                              false);
+        }
         if (page.next <= page.rowEnd)
             return page;
         o.firstChar = page.rowEnd;
