@@ -60,9 +60,9 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
-        QString label;                            // the label it was laid out with
-        uint8_t context = 0;                      // and its spacing context
-        std::shared_ptr<const TableLayout> table; // the outer row it stands in
+        QString label;                      // the label it was laid out with
+        uint8_t context = 0;                // and its spacing context
+        std::shared_ptr<TableLayout> table; // the outer row it stands in
     };
 
     void invalidate(int32_t from, int32_t count);

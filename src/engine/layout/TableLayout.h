@@ -42,6 +42,11 @@ public:
     static std::pair<int32_t, int32_t> mergedRows(const model::Document& doc, int32_t first,
                                                   int32_t last);
 
+    // Paragraphs added or removed before the rows move them by `delta` paragraphs.
+    void moveBy(int32_t delta) {
+        first_ += delta;
+        last_ += delta;
+    }
     int32_t first() const { return first_; }
     int32_t last() const { return last_; }
     // The outer rows' height: what the rows add to the flow of the text.

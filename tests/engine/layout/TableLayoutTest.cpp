@@ -137,6 +137,19 @@ TEST(TableLayout, TypingInACellGrowsTheRowAsAFreshLayoutWould) {
         EXPECT_EQ(fresh.positionOfChar(d->paragraphStart(ParaIndex(p))),
                   l.positionOfChar(d->paragraphStart(ParaIndex(p))))
             << p;
+    // A new paragraph in the first row (and rows added above the others) moves the rows after
+    // it: they stand where a fresh layout puts them.
+    for (const QString& added : {u"\r"_qs, u"x\rMore\r"_qs}) {
+        const CharPos a = d->paragraphStart(ParaIndex(paraWith(*d, u"a"_qs)));
+        d->insert(a + 1, model::Document::plainFragment(added, d->charFormatIdAt(a),
+                                                        d->paraFormatId(d->paragraphAt(a))));
+        DocumentLayout again(*d, m, Twips(9000));
+        EXPECT_EQ(again.totalHeight(), l.totalHeight());
+        for (int32_t p = 0; p < d->paragraphCount(); ++p)
+            EXPECT_EQ(again.positionOfChar(d->paragraphStart(ParaIndex(p))),
+                      l.positionOfChar(d->paragraphStart(ParaIndex(p))))
+                << p;
+    }
     d->setObserver(nullptr);
 }
 
