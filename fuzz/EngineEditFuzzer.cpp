@@ -1,5 +1,6 @@
 // Drives an engine laid out in a window as a person would: typing, deleting, caret moves, clicks,
-// selections, moves from cell to cell in tables, pastes of text and rich text (tables too), moving
+// selections, moves from cell to cell in tables, rows and columns added to and deleted from
+// tables, pastes of text and rich text (tables too), moving
 // the selection, cutting, zoom, automatic URL detection, undo and redo, in an order the input
 // chooses. After every step the engine's answers must agree with each other; at the end, after
 // redoing what is left to redo, undoing everything must give back the starting text and redoing
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int steps = 0;
     while (in.remaining_bytes() > 0 && steps++ < 400) {
         const int32_t length = e.WM_GETTEXTLENGTH();
-        const int op = in.ConsumeIntegralInRange(0, 18);
+        const int op = in.ConsumeIntegralInRange(0, 19);
         if (std::getenv("FUZZ_TRACE")) {
             CHARRANGE r;
             e.EM_EXGETSEL(r);
@@ -164,6 +165,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 18:
             e.MoveToCell(in.ConsumeBool());
+            break;
+        case 19:
+            switch (in.ConsumeIntegralInRange(0, 3)) {
+            case 0:
+                e.InsertTableRows(in.ConsumeBool());
+                break;
+            case 1:
+                e.InsertTableColumn(in.ConsumeBool());
+                break;
+            case 2:
+                e.DeleteTableRows();
+                break;
+            default:
+                e.DeleteTableColumns();
+                break;
+            }
             break;
         }
         checkConsistent(e);

@@ -1,9 +1,10 @@
 // The editor's HTML export: a walk through a copy of the document with the text object model,
 // writing font changes as FONT, B and I tags, lists as UL and OL, indented paragraphs as DIR
-// blocks, and links as A elements. Hidden text (link and bookmark markers among it) is not
-// written; a bookmark becomes an anchor that links inside the page lead to.
+// blocks, tables as TABLE elements, and links as A elements. Hidden text (link and bookmark markers
+// among it) is not written; a bookmark becomes an anchor that links inside the page lead to.
 
 #include "editor/TTovraCustomRichEdit.h"
+#include "editor/TovraHtmlTables.h"
 #include "editor/TovraRichLinkLookup.h"
 #include "engine/api/RichEditRecords.h"
 #include "engine/surface/RichEditEngine.h"
@@ -157,6 +158,7 @@ public:
             std::shared_ptr<ITextSelection> sel = doc->GetSelection();
             sel->MoveUp(tomParagraph, 1, false);
             FRange = sel;
+            FTables = std::make_unique<TovraHtmlTables>(FCopy.Engine()->document());
             collectBookmarks();
             exportParagraph();
             for (;;) {
@@ -174,6 +176,7 @@ public:
                 write(QStringLiteral("</UL>"));
             if (FFontOpen)
                 write(closingTags());
+            write(FTables->Finish());
         }
         write(QStringLiteral("</BODY></HTML>\r\n"));
     }
@@ -358,7 +361,55 @@ private:
         FBuffer += QStringLiteral("<A NAME=\"") + attributeText(name) + QStringLiteral("\"></A>");
     }
 
+    // Lists and fonts end where a table, a row or a cell begins or ends, so that the tags
+    // nest; the next text opens its font again.
+    void writeTableTags(const QString& tags) {
+        if (tags.isEmpty())
+            return;
+        if (FInNumbered)
+            write(QStringLiteral("</OL>"));
+        if (FInBullet)
+            write(QStringLiteral("</UL>"));
+        FInNumbered = FInBullet = false;
+        if (FFontOpen)
+            write(closingTags());
+        FFontOpen = false;
+        FSize = -1; // whatever comes next opens a font
+        write(tags);
+    }
+
     void exportParagraph() {
+        // The walk's first step goes to the next character: past a whole paragraph's range, the
+        // paragraph that follows it is the one written.
+        const int32_t at =
+            FRange->GetEnd() > FRange->GetStart() ? FRange->GetEnd() : FRange->GetStart();
+        const int32_t paragraph =
+            FCopy.Engine()->document().paragraphAt(richedit::model::CharPos(at)).v;
+        writeTableTags(FTables->Before(paragraph));
+        if (FTables->Hidden(paragraph)) {
+            // Nothing to write: the walk steps through the paragraph as it does through text.
+            FRange->Move(tomCharacter, 1);
+            FRange->Move(tomCharacter, -1);
+            while (FRange->Move(tomCharacter, 1) != 0) {
+                FRange->Expand(tomCharacter);
+                const QString text = FRange->GetText();
+                if (text == u"\r" || text == u"\n") {
+                    FRange->Move(tomCharacter, -1);
+                    break;
+                }
+            }
+            writeTableTags(FTables->After(paragraph));
+            return;
+        }
+        const richedit::model::Document& doc = FCopy.Engine()->document();
+        exportText(
+            doc.paraFormats()[doc.paraFormatId(richedit::model::ParaIndex(paragraph))].tableLevel >
+            0);
+        writeTableTags(FTables->After(paragraph));
+    }
+
+    // In a cell a paragraph has no margins of its own: the cell's padding spaces its text.
+    void exportText(bool inCell) {
         FBuffer.clear();
         FRange->Move(tomCharacter, 1);
         fontCheck(readSelection());
@@ -389,7 +440,7 @@ private:
         }
         if (indented)
             FBuffer += u"<DIR>";
-        FBuffer += (bullet || numbered) ? u"<LI>" : u"<P>";
+        FBuffer += (bullet || numbered) ? u"<LI>" : inCell ? u"<P STYLE=\"margin:0\">" : u"<P>";
 
         for (;;) {
             if (FRange->Move(tomCharacter, 1) == 0)
@@ -442,6 +493,7 @@ private:
     TextSpan FLinkRun{0, 0};
     QString FLinkRunTarget;
     std::multimap<int32_t, QString> FAnchors;
+    std::unique_ptr<TovraHtmlTables> FTables;
 };
 
 } // namespace

@@ -216,3 +216,43 @@ TEST_F(HtmlExportTest, StreamErrorsEndTheExport) {
 }
 
 } // namespace
+
+TEST_F(HtmlExportTest, TablesBecomeTablesWithTheirCellsLook) {
+    const QString page =
+        body(rtf(u"{\\colortbl;\\red255\\green0\\blue0;}Before\\par"
+                 "\\trowd\\trgaph100\\clbrdrt\\brdrs\\brdrw20\\clbrdrb\\brdrdb\\clmgf\\clcbpat1"
+                 "\\clvertalc\\cellx2000\\clmrg\\cellx4000\\cellx6000"
+                 "\\pard\\intbl Head\\cell\\cell Right\\cell\\row"
+                 "\\trowd\\trgaph100\\clvmgf\\cellx2000\\cellx4000\\cellx6000"
+                 "\\pard\\intbl Tall\\cell b2\\par more\\cell c2\\cell\\row"
+                 "\\trowd\\trgaph100\\clvmrg\\cellx2000\\cellx4000\\cellx6000"
+                 "\\pard\\intbl\\cell b3\\cell "
+                 "{\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd"
+                 "\\cellx500\\cellx1000\\nestrow}}\\pard\\intbl\\itap1\\cell\\row"
+                 "\\pard After"_s));
+    // The tags in their order, the text left out.
+    QString tags = page;
+    tags.remove(QRegularExpression(u"<(?!/?(TABLE|TR|TD))[^>]*>"_s));
+    tags.remove(QRegularExpression(u"(?<=>)[^<]+(?=<)"_s));
+    tags.remove(
+        QRegularExpression(u"\\s+(CELLSPACING|CELLPADDING|VALIGN|STYLE)=(\"[^\"]*\"|\\S+)"_s));
+    const qsizetype from = tags.indexOf(u"<TABLE"_s);
+    const qsizetype to = tags.lastIndexOf(u"</TABLE>"_s) + 8;
+    EXPECT_EQ(tags.mid(from, to - from),
+              u"<TABLE><TR><TD COLSPAN=2></TD><TD></TD></TR>"
+              "<TR><TD ROWSPAN=2></TD><TD></TD><TD></TD></TR>"
+              "<TR><TD></TD><TD><TABLE><TR><TD></TD><TD></TD></TR></TABLE></TD></TR>"
+              "</TABLE>"_s)
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(u"<TD COLSPAN=2 VALIGN=middle STYLE=\"width:190pt; border-top:1pt "
+                              "solid #000000; border-left:none; border-bottom:2.3pt double "
+                              "#000000; border-right:none; padding:0pt 5pt 0pt 5pt; "
+                              "background:#FF0000\">"_s))
+        << page.toStdString();
+    // The text of each cell is in it, the covered cells' nowhere.
+    for (const QString& text : {u"Head"_s, u"Right"_s, u"Tall"_s, u"b2"_s, u"more"_s, u"x"_s})
+        EXPECT_EQ(page.count(text), 1) << text.toStdString();
+    // Fonts do not reach across the cells' tags.
+    QRegularExpression crossing(u"<FONT[^>]*>[^/]*<T[DR]"_s);
+    EXPECT_FALSE(crossing.match(page).hasMatch()) << page.toStdString();
+}

@@ -51,6 +51,7 @@ class TTovraRichFontSizeComboBox;
 class TTovraRichEditTextUnderline;
 class TTovraRichEditUndo;
 class TTovraRichEditUnindent;
+class TTableEditAction;
 
 // The program's main window: one editor under two tool bars, the main menu, the colour menu and
 // the status bar with the line and column and the modified state. The document's file name is
@@ -187,4 +188,11 @@ private:
     TTovraRichEditStatistics* actStatistics = nullptr;
     TTovraRichEditInsertChar* actInsertChar = nullptr;
     TTovraRichEditInsertObject* actInsertObject = nullptr;
+    // The Table menu's commands.
+    TTableEditAction* actTableInsertRowAbove = nullptr;
+    TTableEditAction* actTableInsertRowBelow = nullptr;
+    TTableEditAction* actTableInsertColumnLeft = nullptr;
+    TTableEditAction* actTableInsertColumnRight = nullptr;
+    TTableEditAction* actTableDeleteRows = nullptr;
+    TTableEditAction* actTableDeleteColumns = nullptr;
 };

@@ -2,6 +2,7 @@
 // owner-drawn colour menu.
 
 #include "ProgramIcons.h"
+#include "TableActions.h"
 #include "TfrmAboutBox.h"
 #include "TfrmTovraRichDialogForm.h"
 
@@ -15,6 +16,7 @@
 #include "dialogs/TTovraRichFontComboBox.h"
 #include "dialogs/TTovraRichFontSizeComboBox.h"
 #include "editor/TTovraRichEdit.h"
+#include "engine/surface/RichEditEngine.h"
 #include "framework/TActionList.h"
 #include "framework/TImageList.h"
 #include "framework/TOwnerDrawMenu.h"
@@ -200,6 +202,26 @@ void TfrmTovraRichDialogForm::buildActions() {
                             s("Insert Object..."), s("Insert Object..."), -1);
     actStatistics = setUp(new TTovraRichEditStatistics(list), "actStatistics", s("Statistics..."),
                           s("Statistics..."), -1);
+
+    // The Table menu: rows and columns of the table at the selection.
+    using richedit::RichEditEngine;
+    const auto table = [&](const char* name, const char* caption,
+                           TTableEditAction::TCommand command) {
+        return setUp(new TTableEditAction(list, std::move(command)), name, s(caption), s(caption),
+                     -1);
+    };
+    actTableInsertRowAbove = table("actTableInsertRowAbove", "Insert Row Above",
+                                   [](RichEditEngine& e) { return e.InsertTableRows(false); });
+    actTableInsertRowBelow = table("actTableInsertRowBelow", "Insert Row Below",
+                                   [](RichEditEngine& e) { return e.InsertTableRows(true); });
+    actTableInsertColumnLeft = table("actTableInsertColumnLeft", "Insert Column Left",
+                                     [](RichEditEngine& e) { return e.InsertTableColumn(false); });
+    actTableInsertColumnRight = table("actTableInsertColumnRight", "Insert Column Right",
+                                      [](RichEditEngine& e) { return e.InsertTableColumn(true); });
+    actTableDeleteRows = table("actTableDeleteRows", "Delete Rows",
+                               [](RichEditEngine& e) { return e.DeleteTableRows(); });
+    actTableDeleteColumns = table("actTableDeleteColumns", "Delete Columns",
+                                  [](RichEditEngine& e) { return e.DeleteTableColumns(); });
 
     // The checked states show on check buttons.
     for (TAction* a :
@@ -404,6 +426,15 @@ void TfrmTovraRichDialogForm::buildMenus() {
     });
     format->addAction(actParagraph);
     format->addAction(actTabs);
+
+    QMenu* table = bar->addMenu(QStringLiteral("T&able"));
+    table->addAction(actTableInsertRowAbove);
+    table->addAction(actTableInsertRowBelow);
+    table->addAction(actTableInsertColumnLeft);
+    table->addAction(actTableInsertColumnRight);
+    table->addSeparator();
+    table->addAction(actTableDeleteRows);
+    table->addAction(actTableDeleteColumns);
 
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     QAction* helpItem = help->addAction(QStringLiteral("Help"));

@@ -149,7 +149,7 @@ std::pair<int32_t, int32_t> DocumentLayout::outerRow(int32_t p) const {
     const int32_t n = doc_.paragraphCount();
     while (!rowEnd(format(last)) && last + 1 < n && format(last + 1).tableLevel != 0)
         ++last;
-    return {first, last};
+    return TableLayout::mergedRows(doc_, first, last);
 }
 
 void DocumentLayout::layoutTable(int32_t p) const {
@@ -178,7 +178,7 @@ void DocumentLayout::layoutTable(int32_t p) const {
         return *e.layout;
     };
     auto table =
-        std::make_shared<const TableLayout>(TableLayout::build(doc_, first, last, width_, layOut));
+        std::make_shared<TableLayout>(TableLayout::build(doc_, first, last, width_, layOut));
     for (int32_t q = first; q <= last; ++q) {
         Entry& e = entries_[size_t(q)];
         if (!e.layout)
@@ -215,7 +215,7 @@ int32_t DocumentLayout::dropTables(int32_t from, int32_t to) {
     const auto dropRun = [&](int32_t i) {
         if (i < 0 || i >= n || !entries_[size_t(i)].table)
             return;
-        const std::shared_ptr<const TableLayout> t = entries_[size_t(i)].table;
+        const std::shared_ptr<TableLayout> t = entries_[size_t(i)].table;
         int32_t a = i, b = i;
         while (a > 0 && entries_[size_t(a - 1)].table == t)
             --a;
@@ -327,7 +327,7 @@ CharPos DocumentLayout::charFromPoint(TwipsPoint point) const {
         // In a row: the cell at x, and in it the last paragraph that starts above the point
         // and left of it (paragraphs of nested cells stand side by side).
         const int32_t y = point.y.v - paragraphTop(ParaIndex(t->first())).v;
-        const int32_t cell = t->cellAt(point.x.v);
+        const int32_t cell = t->cellAt(point.x.v, y);
         int32_t best = -1;
         for (int32_t q = t->first(); q <= t->last() && cell >= 0; ++q) {
             if (t->cellOf(q) != cell)
@@ -436,6 +436,17 @@ void DocumentLayout::textChanged(CharPos at, int32_t removed, int32_t added) {
     entries_.insert(entries_.begin() + first, std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
     valid_ = std::min({valid_, std::max(0, first - 1), dropTables(first, first + spanNow)});
+    // Rows laid out after the change keep their layout, numbered as the paragraphs now are.
+    if (const int32_t delta = spanNow - spanBefore; delta != 0) {
+        const TableLayout* moved = nullptr;
+        for (size_t i = size_t(first + spanNow); i < entries_.size(); ++i) {
+            TableLayout* t = entries_[i].table.get();
+            if (t && t != moved) {
+                t->moveBy(delta);
+                moved = t;
+            }
+        }
+    }
     labels_.reset();
 }
 

@@ -31,7 +31,8 @@ public:
     Twips paragraphTop(model::ParaIndex p) const;
     // The outer table row a paragraph stands in, or null outside tables.
     const TableLayout* tableOf(model::ParaIndex p) const;
-    // The first and last paragraph of the outer table row holding p (p itself outside tables).
+    // The first and last paragraph of the outer table row holding p, with the rows joined to it
+    // by vertically merged cells (p itself outside tables).
     std::pair<int32_t, int32_t> outerRow(int32_t p) const;
     // Lays out everything.
     Twips totalHeight() const;
@@ -59,9 +60,9 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ParagraphLayout> layout;
-        QString label;                            // the label it was laid out with
-        uint8_t context = 0;                      // and its spacing context
-        std::shared_ptr<const TableLayout> table; // the outer row it stands in
+        QString label;                      // the label it was laid out with
+        uint8_t context = 0;                // and its spacing context
+        std::shared_ptr<TableLayout> table; // the outer row it stands in
     };
 
     void invalidate(int32_t from, int32_t count);

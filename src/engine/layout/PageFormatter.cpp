@@ -1,8 +1,11 @@
 #include "engine/layout/PageFormatter.h"
 
+#include "engine/layout/TablePainter.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace richedit::layout {
 
@@ -36,36 +39,46 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
         page.top = layout_.totalHeight();
         return page;
     }
-    ParaIndex p = doc_.paragraphAt(start);
-    const ParagraphLayout* pl = &layout_.paragraphLayout(p);
-    int32_t li = pl->lineOfOffset(start - doc_.paragraphStart(p));
+    const ParaIndex p = doc_.paragraphAt(start);
+    const ParagraphLayout& pl = layout_.paragraphLayout(p);
+    const int32_t li = pl.lineOfOffset(start - doc_.paragraphStart(p));
     if (const TableLayout* t = layout_.tableOf(p); t && (p.v != t->first() || li != 0))
-        return rowSlice(*t, p, li, pageHeight); // the rest of a row taller than a page
-    const qreal top = layout_.paragraphTop(p).v + pl->line(li).top.v;
-    page.start = doc_.paragraphStart(p) + pl->line(li).start;
+        return rowPartAt(*t, start, pageHeight); // the rest of a row taller than a page
+    const qreal top = layout_.paragraphTop(p).v + pl.line(li).top.v;
+    page.start = doc_.paragraphStart(p) + pl.line(li).start;
     page.top = Twips(int32_t(top));
     page.next = page.start;
+    // A page that starts inside a table below its header rows repeats them first.
+    headerRows(p, page, pageHeight);
+    return fillPage(page, p, li, top, pageHeight);
+}
+
+PageRange PageFormatter::fillPage(PageRange page, ParaIndex p, int32_t li, qreal top,
+                                  Twips pageHeight) const {
     // The page as it stood before each paragraph that begins on it, for a break that moves back
     // to one of them.
     std::vector<std::pair<ParaIndex, PageRange>> before;
     const int32_t paragraphs = doc_.paragraphCount();
-    // A page that starts inside a table below its header rows repeats them first.
-    headerRows(p, page, pageHeight);
     const qreal room = pageHeight.v - page.headerHeight.v;
+    const ParagraphLayout* pl = p.v < paragraphs ? &layout_.paragraphLayout(p) : nullptr;
     while (p.v < paragraphs) {
         const qreal paraTop = layout_.paragraphTop(p).v;
         const CharPos paraStart = doc_.paragraphStart(p);
         if (const TableLayout* t = layout_.tableOf(p)) {
-            // A row goes on a page whole; one taller than a page starts a page and goes on
-            // over the next ones.
+            // A row goes on a page whole; one taller than a page starts a page and is cut over
+            // the next ones.
             const qreal bottom = paraTop + t->height();
+            if (t->height() > room) {
+                // Taller than a page: cut from here on, when a line of it fits.
+                const PageRange part = rowPart(*t, page, -1, top, pageHeight);
+                if (page.lines == 0 || part.lines > page.lines)
+                    return part;
+            }
             if (bottom - top > room && page.lines > 0) {
                 if (before.empty() || before.back().first.v != p.v)
                     before.emplace_back(p, page);
                 return keptPage(page, before, 0, pageHeight);
             }
-            if (bottom - top > room)
-                return rowSlice(*t, p, 0, pageHeight);
             before.emplace_back(p, page);
             for (int32_t q = t->first(); q <= t->last(); ++q)
                 page.lines += layout_.paragraphLayout(ParaIndex(q)).lineCount();
@@ -101,46 +114,119 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
     return page;
 }
 
-PageRange PageFormatter::rowSlice(const TableLayout& t, ParaIndex p, int32_t li,
-                                  Twips pageHeight) const {
-    // The row's lines in the order of the text, as many of one cell as fit one below the other;
-    // the next cell, or a line above the last (a nested row's next cell), starts a new page.
-    PageRange page;
-    page.partialRow = true;
-    const qreal rowTop = layout_.paragraphTop(ParaIndex(t.first())).v;
-    const int32_t cell = t.cellOf(p.v);
-    qreal windowTop = 0, lastTop = 0;
-    for (int32_t q = p.v; q <= t.last(); ++q, li = 0) {
-        const ParaIndex at(q);
-        const model::ParaFormat& f = formatOf(doc_, at);
-        const CharPos paraStart = doc_.paragraphStart(at);
-        if (q == t.last() && f.tableMark == model::TableMark::RowEnd && page.lines > 0) {
-            // The row's end goes with its last lines.
-            page.next = paraStart + doc_.paragraph(at).length();
-            ++page.lines;
-            return page;
-        }
-        if (page.lines > 0 && t.cellOf(q) != cell)
-            return page;
-        const ParagraphLayout& l = layout_.paragraphLayout(at);
-        for (; li < l.lineCount(); ++li) {
-            const LineBox& line = l.line(li);
-            const qreal lineTop = rowTop + line.top.v;
-            const qreal lineBottom = lineTop + line.height.v;
-            if (page.lines > 0 && (lineTop < lastTop || lineBottom - windowTop > pageHeight.v))
-                return page;
-            if (page.lines == 0) {
-                windowTop = lineTop;
-                page.top = Twips(int32_t(lineTop));
-                page.start = paraStart + line.start;
-            }
-            page.next = paraStart + line.end();
-            page.used = Twips(int32_t(lineBottom - windowTop));
-            lastTop = lineTop;
-            ++page.lines;
-        }
+std::vector<PageFormatter::RowLine> PageFormatter::rowLines(const TableLayout& t) const {
+    std::vector<RowLine> lines;
+    for (int32_t q = t.first(); q <= t.last(); ++q) {
+        const ParagraphLayout& l = layout_.paragraphLayout(ParaIndex(q));
+        const CharPos paraStart = doc_.paragraphStart(ParaIndex(q));
+        for (const LineBox& line : l.lines())
+            lines.push_back({paraStart + line.start, line.top.v, line.top.v + line.height.v});
     }
-    return page;
+    return lines;
+}
+
+PageFormatter::RowCut PageFormatter::cutRow(const std::vector<RowLine>& lines, int32_t cutBefore,
+                                            std::optional<int32_t> windowTop, int32_t room,
+                                            CharPos rowEnd, bool showHead) {
+    // The part shows the lines whose bottoms lie between the cut before it and its own, from
+    // the top of the highest of them (or from the page's top, for a first part): the rows are
+    // cut at one height across their cells and each cell goes on with its first line that did
+    // not fit. A part holds the characters from the first that no part before it showed up to
+    // the first that it does not show, so the parts follow each other in the order of the text.
+    RowCut part;
+    const RowLine* head = nullptr;
+    int32_t from = 0;
+    for (const RowLine& l : lines) {
+        if (l.bottom <= cutBefore)
+            continue;
+        from = head ? std::min(from, l.top) : l.top;
+        if (!head)
+            head = &l;
+    }
+    if (!head) {
+        part.head = part.next = rowEnd;
+        return part;
+    }
+    part.head = head->start;
+    part.from = windowTop ? *windowTop : from;
+    part.cut = part.from + room;
+    if (showHead)
+        part.cut = std::max(part.cut, head->bottom);
+    part.next = rowEnd;
+    for (const RowLine& l : lines) {
+        if (l.bottom <= cutBefore)
+            continue;
+        if (l.bottom > part.cut) {
+            part.next = std::min(part.next, l.start);
+            continue;
+        }
+        ++part.lines;
+        part.bottom = std::max(part.bottom, l.bottom);
+    }
+    return part;
+}
+
+PageRange PageFormatter::rowPart(const TableLayout& t, PageRange page, int32_t cutBefore, qreal top,
+                                 Twips pageHeight) const {
+    const std::vector<RowLine> lines = rowLines(t);
+    const ParaIndex lastPara(t.last());
+    const CharPos rowEnd = doc_.paragraphStart(lastPara) + doc_.paragraph(lastPara).length();
+    const int32_t rowTop = layout_.paragraphTop(ParaIndex(t.first())).v;
+    const int32_t room = std::max(pageHeight.v - page.headerHeight.v, 1);
+    // A first part shows the rows from their top, or from the page's top below other text.
+    std::optional<int32_t> windowTop;
+    if (cutBefore < 0)
+        windowTop = page.lines == 0 ? 0 : int32_t(top) - rowTop;
+    // A page that holds nothing else shows at least the part's first line, even one taller
+    // than a page.
+    const RowCut part = cutRow(lines, cutBefore, windowTop, room, rowEnd, page.lines == 0);
+    if (part.lines == 0)
+        return page;
+    page.partialRow = true;
+    page.rowStart = doc_.paragraphStart(ParaIndex(t.first()));
+    page.rowEnd = rowEnd;
+    page.rowFrom = Twips(rowTop + cutBefore);
+    page.rowTo = Twips(rowTop + part.cut);
+    if (page.lines == 0) {
+        page.start = part.head;
+        page.top = Twips(rowTop + part.from);
+    }
+    page.lines += part.lines;
+    page.used = Twips(int32_t(rowTop + part.bottom - page.top.v));
+    page.next = part.next;
+    if (part.next < rowEnd) {
+        rowCuts_.push_back({part.next, part.cut, pageHeight.v});
+        if (rowCuts_.size() > 64)
+            rowCuts_.erase(rowCuts_.begin());
+        return page;
+    }
+    // The last part: the text after the rows follows it on the page.
+    page.used = Twips(int32_t(rowTop + t.height() - page.top.v));
+    return fillPage(page, ParaIndex(t.last() + 1), 0, page.top.v, pageHeight);
+}
+
+PageRange PageFormatter::rowPartAt(const TableLayout& t, CharPos at, Twips pageHeight) const {
+    PageRange page;
+    headerRows(ParaIndex(t.first()), page, pageHeight);
+    // Pages are asked for one after the other: the cut that the page before ended with.
+    for (const RowCutAt& c : rowCuts_)
+        if (c.next == at && c.pageHeight == pageHeight.v)
+            return rowPart(t, page, c.cut, 0, pageHeight);
+    // Otherwise the row's parts from its start, as if it started a page.
+    const std::vector<RowLine> lines = rowLines(t);
+    const ParaIndex lastPara(t.last());
+    const CharPos rowEnd = doc_.paragraphStart(lastPara) + doc_.paragraph(lastPara).length();
+    const int32_t room = std::max(pageHeight.v - page.headerHeight.v, 1);
+    int32_t cutBefore = -1;
+    const int32_t rowTop = layout_.paragraphTop(ParaIndex(t.first())).v;
+    while (true) {
+        const RowCut part =
+            cutRow(lines, cutBefore, cutBefore < 0 ? std::optional<int32_t>(0) : std::nullopt, room,
+                   rowEnd, true);
+        if (at < part.next || part.next >= rowEnd)
+            return rowPart(t, page, cutBefore, rowTop, pageHeight);
+        cutBefore = part.cut;
+    }
 }
 
 void PageFormatter::headerRows(ParaIndex p, PageRange& page, Twips pageHeight) const {
@@ -229,6 +315,40 @@ PageRange PageFormatter::drawPage(QPainter& painter, CharPos start, Twips pageHe
         h.endChar = page.headerEnd;
         painter_->paint(painter, h);
         o.origin.ry() += page.headerHeight.v * scale;
+    }
+    if (page.partialRow) {
+        // A part of a row taller than a page: the text before the row on the page, the row's
+        // lines between the cuts, then the text after the row when this is its last part.
+        if (page.start < page.rowStart) {
+            PaintOptions before = o;
+            before.endChar = page.rowStart;
+            painter_->paint(painter, before);
+        }
+        PaintOptions row = o;
+        row.firstChar = page.rowStart;
+        row.endChar = page.rowEnd;
+        row.showLine = [from = page.rowFrom.v, to = page.rowTo.v](qreal, qreal bottom) {
+            return bottom > from && bottom <= to;
+        };
+        painter_->paint(painter, row);
+        // The cells are closed where the page cuts them, as at a row's edge.
+        if (const TableLayout* t = layout_.tableOf(doc_.paragraphAt(page.rowStart))) {
+            const int32_t rowTop = layout_.paragraphTop(ParaIndex(t->first())).v;
+            const QPointF rowOrigin(o.origin.x() - o.from.x.v * scale,
+                                    o.origin.y() + (rowTop - o.from.y.v) * scale);
+            if (page.rowFrom.v >= rowTop)
+                paintTableCut(painter, *t, rowOrigin, scale, o.textColor, page.top.v - rowTop,
+                              true);
+            if (page.next < page.rowEnd)
+                paintTableCut(painter, *t, rowOrigin, scale, o.textColor,
+                              std::min<int32_t>(page.rowTo.v,
+                                                page.top.v + pageHeight.v - page.headerHeight.v) -
+                                  rowTop,
+                              false);
+        }
+        if (page.next <= page.rowEnd)
+            return page;
+        o.firstChar = page.rowEnd;
     }
     painter_->paint(painter, o);
     return page;

@@ -311,14 +311,24 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
         const PaintOptions* look = &o;
         PaintOptions onDark;
         if (table) {
-            const int32_t cell = table->cellOf(p.v);
-            const auto& cells = table->rows().front().cells;
-            if (cell >= 0 && size_t(cell) < cells.size() && cells[size_t(cell)].filled &&
-                colorOf(cells[size_t(cell)].fill).lightnessF() < 0.4) {
+            const TableLayout::Cell* cell = table->outerCell(table->cellOf(p.v));
+            if (cell && cell->filled && colorOf(cell->fill).lightnessF() < 0.4) {
                 onDark = o;
                 onDark.textColor = Qt::white;
                 look = &onDark;
             }
+        }
+        // A cell of a row of exact height cuts the text that overflows it.
+        const TableLayout::Clip* cut = table ? table->clipOf(p.v) : nullptr;
+        if (cut) {
+            painter.save();
+            const auto device = [&](int32_t x, int32_t y) {
+                return QPointF(o.origin.x() + (x - o.from.x.v) * o.scale,
+                               o.origin.y() + (paraTop + y - o.from.y.v) * o.scale);
+            };
+            painter.setClipRect(
+                QRectF(device(cut->left, cut->top), device(cut->right, cut->bottom)),
+                Qt::IntersectClip);
         }
         bool done = false;
         for (const LineBox& line : pl.lines()) {
@@ -337,8 +347,12 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                 done = true;
                 break;
             }
+            if (o.showLine && !o.showLine(top, top + line.height.v))
+                continue;
             paintLine(painter, *look, p, pl, line, paraTop);
         }
+        if (cut)
+            painter.restore();
         if (done)
             break;
     }

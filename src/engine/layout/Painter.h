@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -34,6 +35,9 @@ struct PaintOptions {
     // Only lines starting in [firstChar, endChar) are drawn (endChar < 0: to the end).
     model::CharPos firstChar{0};
     model::CharPos endChar{-1};
+    // When set, only the lines it answers true for (by their top and bottom in the layout) are
+    // drawn: a page's part of a table row cut across pages.
+    std::function<bool(qreal top, qreal bottom)> showLine;
     // Selected characters are drawn highlighted.
     model::CharPos selectionStart{0};
     model::CharPos selectionEnd{0};

@@ -93,4 +93,23 @@ void paintTableGrid(QPainter& painter, const TableLayout& table, QPointF origin,
     painter.restore();
 }
 
+void paintTableCut(QPainter& painter, const TableLayout& table, QPointF origin, qreal scale,
+                   const QColor& autoColour, int32_t y, bool top) {
+    painter.save();
+    for (const TableLayout::Row& row : table.rows()) {
+        if (row.level != 1 || y < row.top || y > row.top + row.height)
+            continue;
+        for (const TableLayout::Cell& cell : row.cells) {
+            if (cell.hidden)
+                continue;
+            const QPointF a(origin.x() + cell.left * scale, origin.y() + y * scale);
+            const QPointF b(origin.x() + cell.right * scale, origin.y() + y * scale);
+            drawBorder(painter, cell.borders[top ? model::SideTop : model::SideBottom], a, b,
+                       {0, top ? 1.0 : -1.0}, scale, autoColour);
+        }
+        break;
+    }
+    painter.restore();
+}
+
 } // namespace richedit::layout

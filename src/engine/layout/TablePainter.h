@@ -14,4 +14,9 @@ namespace richedit::layout {
 void paintTableGrid(QPainter& painter, const TableLayout& table, QPointF origin, qreal scale,
                     const QColor& autoColour);
 
+// Closes the cells of the outer row that a page cuts at `y` (twips from the rows' top) with the
+// line they have at their top (`top`) or bottom, as a row cut over pages is drawn.
+void paintTableCut(QPainter& painter, const TableLayout& table, QPointF origin, qreal scale,
+                   const QColor& autoColour, int32_t y, bool top);
+
 } // namespace richedit::layout

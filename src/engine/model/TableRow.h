@@ -111,4 +111,8 @@ inline size_t qHash(const RowRef& r, size_t seed = 0) {
 // or nothing (top and bottom).
 int32_t cellPadding(const TableRow& row, const TableCell& cell, TableSide side);
 
+// The fill of a cell: its background colour with the shading's share of black over it
+// (0x00BBGGRR); false when the cell has none.
+bool cellFill(const TableCell& cell, uint32_t& fill);
+
 } // namespace richedit::model

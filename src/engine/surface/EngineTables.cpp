@@ -57,8 +57,19 @@ bool RichEditEngine::MoveToCell(bool back) {
     const int step = back ? -1 : 1;
     while (target >= 0 && target < n && isRowEnd(target))
         target += step;
-    if (target < 0 || target >= n || formatOf(doc_, target).tableLevel < level)
-        return false;
+    if (target < 0 || target >= n || formatOf(doc_, target).tableLevel < level) {
+        if (back || readOnly_)
+            return false;
+        // Past the last cell: a new row below, like this one.
+        std::optional<model::TableGrid> grid = model::tableGridAround(doc_, p, level);
+        if (!grid)
+            return false;
+        TableSpan span;
+        span.firstRow = span.lastRow = grid->rowOf(p);
+        span.firstCell = span.lastCell = grid->cellOf(span.lastRow, p);
+        span.grid = std::move(*grid);
+        return insertRows(span, true, 1, true);
+    }
     const auto [a, b] = cellAround(doc_, target, level);
     const CharPos from = doc_.paragraphStart(ParaIndex(a));
     const CharPos to =

@@ -4,6 +4,7 @@
 #include "engine/model/Document.h"
 #include "engine/model/LineIndex.h"
 #include "engine/model/Selection.h"
+#include "engine/model/TableGrid.h"
 #include "engine/model/UndoStack.h"
 #include "engine/surface/RichEditHost.h"
 #include "engine/surface/RichEditViewSink.h"
@@ -291,9 +292,29 @@ public:
     bool InsertLineBreak();
     bool DeleteBackward(bool wholeWord = false);
     bool DeleteForward(bool wholeWord = false);
-    // In a table: selects the text of the next (or previous) cell, row after row; false
-    // outside tables and past the table's last (or before its first) cell.
+    // In a table: selects the text of the next (or previous) cell, row after row. Past the
+    // table's last cell it adds a row like the last one, empty, and puts the caret in its first
+    // cell (one undo step). False outside tables, before the table's first cell, and past its
+    // last in a read-only document.
     bool MoveToCell(bool back);
+
+    // ---- Table rows and columns (EngineTableEdits.cpp) ----
+    // Each is one undo step and answers false outside tables, when read-only or refused. They
+    // work on the innermost table that holds both ends of the selection.
+    // Whether the selection stands in a table.
+    bool SelectionInTable() const;
+    // Adds as many rows as the selection touches above its first (or below its last) row, with
+    // that row's cells, empty; the selection stays on its text.
+    bool InsertTableRows(bool below);
+    // Adds a column left (or right) of the selection's first (or last) cell in every row: each
+    // new cell as wide as that cell, the rows growing by its width, or, when that would take
+    // the table past the width the text wraps at, the table keeping its width.
+    bool InsertTableColumn(bool right);
+    // Deletes the rows the selection touches, with their text; the caret goes where they were.
+    bool DeleteTableRows();
+    // Deletes the columns under the selected cells in every row, the rows narrowing by their
+    // width; a row left without cells goes.
+    bool DeleteTableColumns();
     void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
     bool Overwrite() const { return overwrite_; }
 
@@ -331,6 +352,15 @@ private:
     // A fragment read from outside pasted into a table cell: its tables nest in the cell and its
     // other paragraphs become paragraphs of the cell.
     void fitIntoCell(model::Fragment& fragment);
+    // The table around the selection and the rows and cells the selection touches in it.
+    struct TableSpan {
+        model::TableGrid grid;
+        int32_t firstRow = 0, lastRow = 0, firstCell = 0, lastCell = 0;
+    };
+    std::optional<TableSpan> tableSpan() const;
+    // Adds `count` rows above the first (or below the last) row of the span; toNew puts the
+    // caret in the first new cell.
+    bool insertRows(const TableSpan& span, bool below, int32_t count, bool toNew);
     // The position a vertical move reaches from a table, by the layout's geometry; none when
     // neither end is in a table.
     std::optional<model::CharPos> tableLineMove(model::CharPos from, int32_t lines,

@@ -9,6 +9,7 @@
 #include "editor/TRichEditStrings.h"
 #include "editor/TTovraRichEdit.h"
 #include "editor/TTovraRichEditWindow.h"
+#include "engine/surface/RichEditEngine.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
 #include "framework/TAction.h"
@@ -640,4 +641,56 @@ TEST_F(MainWindowTest, PasteSpecialFollowsTheClipboardAndPastesTheChosenForm) {
     edit()->SetReadOnly(true);
     idle();
     EXPECT_FALSE(pasteSpecial->isEnabled()) << "a read-only document takes no paste";
+}
+
+TEST_F(MainWindowTest, TheTableMenuChangesTheTableAtTheCaret) {
+    const QString path = writeFile(dir, u"t.rtf"_qs,
+                                   "{\\rtf1\\ansi Before\\par\\trowd\\cellx2000\\cellx4000"
+                                   "\\pard\\intbl a1\\cell b1\\cell\\row\\pard After\\par}");
+    start({path});
+    QMenu* menu = form->Menu(u"Table"_qs);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuTexts(menu), (QStringList{u"Insert Row Above"_qs, u"Insert Row Below"_qs,
+                                            u"Insert Column Left"_qs, u"Insert Column Right"_qs,
+                                            u"-"_qs, u"Delete Rows"_qs, u"Delete Columns"_qs}));
+    const auto rowsAndCells = [this] {
+        int rows = 0, cells = 0;
+        const auto& d = edit()->Engine()->document();
+        for (int p = 0; p < d.paragraphCount(); ++p) {
+            const auto mark =
+                d.paraFormats()[d.paraFormatId(richedit::model::ParaIndex(p))].tableMark;
+            rows += mark == richedit::model::TableMark::RowEnd;
+            cells += mark == richedit::model::TableMark::Cell;
+        }
+        return std::pair{rows, cells};
+    };
+    edit()->SetSelRange(1, 0);
+    idle();
+    for (QAction* a : menu->actions())
+        EXPECT_FALSE(a->isEnabled() && !a->isSeparator())
+            << "outside the table: " << a->text().toStdString();
+
+    const QString original = edit()->Engine()->WM_GETTEXT();
+    edit()->SetSelRange(11, 0); // in b1
+    idle();
+    QAction* below = menu->actions().value(1);
+    ASSERT_TRUE(below->isEnabled());
+    below->trigger();
+    EXPECT_EQ(rowsAndCells(), (std::pair{2, 4}));
+    menu->actions().value(3)->trigger(); // a column right of b1
+    EXPECT_EQ(rowsAndCells(), (std::pair{2, 6}));
+    menu->actions().value(6)->trigger(); // b1's column goes
+    EXPECT_EQ(rowsAndCells(), (std::pair{2, 4}));
+    menu->actions().value(5)->trigger();
+    EXPECT_EQ(rowsAndCells(), (std::pair{1, 2}));
+    EXPECT_TRUE(edit()->Modified());
+    // Each was one step.
+    for (int i = 0; i < 4; ++i)
+        edit()->Undo();
+    EXPECT_EQ(edit()->Engine()->WM_GETTEXT(), original);
+    EXPECT_FALSE(edit()->Engine()->EM_CANUNDO());
+
+    edit()->SetReadOnly(true);
+    idle();
+    EXPECT_FALSE(below->isEnabled()) << "a read-only document";
 }

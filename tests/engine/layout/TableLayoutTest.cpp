@@ -1,12 +1,17 @@
 // Table rows laid out as cells side by side: wrapping in the cell's width, row heights, vertical
 // alignment, nesting, pages that break between rows and repeat header rows, and a layout kept
-// up to date by edits inside cells.
+// up to date by edits inside cells, vertically merged cells whose text spans the merged rows, and
+// rows of exact height that cut what overflows them.
 
 #include "LayoutTestSupport.h"
 
 #include "engine/layout/DocumentLayout.h"
 #include "engine/layout/PageFormatter.h"
+#include "engine/layout/Painter.h"
 #include "engine/rtf/RtfReader.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,19 @@ TEST(TableLayout, TypingInACellGrowsTheRowAsAFreshLayoutWould) {
         EXPECT_EQ(fresh.positionOfChar(d->paragraphStart(ParaIndex(p))),
                   l.positionOfChar(d->paragraphStart(ParaIndex(p))))
             << p;
+    // A new paragraph in the first row (and rows added above the others) moves the rows after
+    // it: they stand where a fresh layout puts them.
+    for (const QString& added : {u"\r"_qs, u"x\rMore\r"_qs}) {
+        const CharPos a = d->paragraphStart(ParaIndex(paraWith(*d, u"a"_qs)));
+        d->insert(a + 1, model::Document::plainFragment(added, d->charFormatIdAt(a),
+                                                        d->paraFormatId(d->paragraphAt(a))));
+        DocumentLayout again(*d, m, Twips(9000));
+        EXPECT_EQ(again.totalHeight(), l.totalHeight());
+        for (int32_t p = 0; p < d->paragraphCount(); ++p)
+            EXPECT_EQ(again.positionOfChar(d->paragraphStart(ParaIndex(p))),
+                      l.positionOfChar(d->paragraphStart(ParaIndex(p))))
+                << p;
+    }
     d->setObserver(nullptr);
 }
 
@@ -161,28 +179,145 @@ TEST(TableLayout, PagesBreakBetweenRowsAndRepeatTheHeaderRows) {
     EXPECT_EQ(all[0].used.v, 200 + 2 * 400);
 }
 
-TEST(TableLayout, ARowTallerThanAPageGoesOnOverPagesCellByCell) {
+TEST(TableLayout, ARowTallerThanAPageIsCutAtOneHeightAcrossItsCells) {
     QByteArray tall = "\\trowd\\cellx2000\\cellx4000\\intbl ";
     for (int i = 0; i < 12; ++i)
         tall += "line\\par ";
-    auto d = read("before\\par " + tall + "end\\cell\\intbl short\\cell\\row\\pard after");
+    auto d = read("before\\par " + tall +
+                  "end\\cell\\intbl s1\\par s2\\par s3\\par s4\\par s5\\par "
+                  "s6\\par s7\\cell\\row\\pard after");
     test::FixedMeasurer m;
     PageFormatter pages(*d, m, Twips(9000));
-    // The first cell's 13 lines on pages of 5, then the second cell, then the text after.
+    // Pages of five lines: the row starts below the text before it and is cut where the page
+    // ends, across both cells; the next page goes on with each cell's next line, and the text
+    // after the row follows its last part.
     const std::vector<PageRange> all = pages.paginate(Twips(1000));
-    ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(all[0].lines, 1) << "the text before the row";
-    const int32_t shortCell = paraWith(*d, u"short"_qs);
-    const int32_t expected[][2] = {{1, 5}, {6, 5}, {11, 3}}; // first paragraph, lines
+    ASSERT_EQ(all.size(), 3u);
+    const int32_t rowTop = 200;
+    const struct {
+        int32_t firstPara, lines, from, to, top;
+    } expected[] = {{0, 10, -1, 800, 0}, {5, 8, 800, 1800, 1000}, {10, 5, 1800, 2800, 2000}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(all[i + 1].partialRow) << i;
-        EXPECT_EQ(all[i + 1].start, d->paragraphStart(ParaIndex(expected[i][0]))) << i;
-        EXPECT_EQ(all[i + 1].lines, expected[i][1]) << i;
-        EXPECT_LE(all[i + 1].used.v, 1000) << i;
+        const PageRange& page = all[i];
+        EXPECT_TRUE(page.partialRow) << i;
+        EXPECT_EQ(page.start, d->paragraphStart(ParaIndex(expected[i].firstPara))) << i;
+        EXPECT_EQ(page.lines, expected[i].lines) << i;
+        EXPECT_EQ(page.rowFrom.v, rowTop + expected[i].from) << i;
+        EXPECT_EQ(page.rowTo.v, rowTop + expected[i].to) << i;
+        EXPECT_EQ(page.top.v, expected[i].top) << i;
+        EXPECT_LE(page.used.v, 1000) << i;
     }
-    EXPECT_EQ(all[4].start, d->paragraphStart(ParaIndex(shortCell)));
-    EXPECT_EQ(d->paragraphAt(all[5].start).v, paraWith(*d, u"after"_qs));
-    // Every character of the row is on a page.
+    EXPECT_EQ(all[2].next, d->end() + 1) << "the text after the row follows its last part";
+    // Every character of the row is on a page, and the page after a part asked for again is
+    // the same.
     for (size_t i = 0; i + 1 < all.size(); ++i)
         EXPECT_EQ(all[i].next, all[i + 1].start) << i;
+    const PageRange again = pages.formatPage(all[1].start, Twips(1000));
+    EXPECT_EQ(again.rowTo, all[1].rowTo);
+    EXPECT_EQ(again.next, all[1].next);
+    // Asked for without the page before, a part inside the row still holds its character.
+    PageFormatter fresh(*d, m, Twips(9000));
+    const CharPos inside = d->paragraphStart(ParaIndex(7));
+    const PageRange alone = fresh.formatPage(inside, Twips(1000));
+    EXPECT_LE(alone.start, inside);
+    EXPECT_GT(alone.next, inside);
+
+    // Drawn: each part shows its lines and none of another part's.
+    PageFormatter drawn(*d, m, Twips(9000));
+    for (size_t i = 0; i < all.size(); ++i) {
+        QImage image(int(4000 * 0.05), int(1000 * 0.05), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawn.drawPage(painter, all[i].start, Twips(1000), {0, 0}, 0.05);
+        painter.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 5; x < image.width() - 5; ++x)
+                dark += image.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(dark, 0) << "page " << i;
+    }
+}
+
+TEST(TableLayout, AVerticallyMergedCellsTextSpansTheMergedRows) {
+    struct Case {
+        const char* name;
+        QByteArray first; // the merged cell's definition and its text
+        int32_t after;    // the text after the table
+        int32_t mergedY;  // the merged cell's last (or only) paragraph
+    };
+    const Case cases[] = {
+        // Four lines over rows of one line each: the last row grows by two.
+        {"taller than the rows",
+         "\\clvmgf\\cellx2000\\cellx4000\\intbl l1\\par l2\\par l3\\par m\\cell", 800, 600},
+        // One line centred in two rows of two lines.
+        {"centred", "\\clvertalc\\clvmgf\\cellx2000\\cellx4000\\intbl m\\cell", 800, 300},
+        {"at the bottom", "\\clvertalb\\clvmgf\\cellx2000\\cellx4000\\intbl m\\cell", 800, 600},
+    };
+    for (const Case& c : cases) {
+        const QByteArray second = QByteArray(c.name) == "taller than the rows" ? "x" : "x\\par x2";
+        const QByteArray third = QByteArray(c.name) == "taller than the rows" ? "y" : "y\\par y2";
+        auto d = read("\\trowd\\trgaph100" + c.first + "\\intbl " + second +
+                      "\\cell\\row\\trowd\\trgaph100\\clvmrg\\cellx2000\\cellx4000\\intbl\\cell"
+                      "\\intbl " +
+                      third + "\\cell\\row\\pard after");
+        test::FixedMeasurer m;
+        DocumentLayout l(*d, m, Twips(9000));
+        EXPECT_EQ(at(l, *d, u"after"_qs).y.v, c.after) << c.name;
+        EXPECT_EQ(at(l, *d, u"m"_qs).y.v, c.mergedY) << c.name;
+        EXPECT_EQ(at(l, *d, u"y"_qs).x.v, 2100) << c.name;
+        const TableLayout* t = l.tableOf(ParaIndex(paraWith(*d, u"m"_qs)));
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_EQ(t, l.tableOf(ParaIndex(paraWith(*d, u"y"_qs)))) << "laid out together";
+        // A click in the merged cell's second row finds the merged text.
+        const CharPos hit = l.charFromPoint({Twips(150), Twips(c.after - 50)});
+        EXPECT_EQ(d->paragraphAt(hit).v, paraWith(*d, u"m"_qs)) << c.name;
+        // The same as a layout made afresh after an edit in the second row.
+        d->setObserver(&l);
+        const CharPos y = d->paragraphStart(ParaIndex(paraWith(*d, u"y"_qs)));
+        d->insert(y, model::Document::plainFragment(u"z"_qs, d->charFormatIdAt(y),
+                                                    d->paraFormatId(d->paragraphAt(y))));
+        DocumentLayout fresh(*d, m, Twips(9000));
+        EXPECT_EQ(fresh.totalHeight(), l.totalHeight()) << c.name;
+        EXPECT_EQ(at(fresh, *d, u"m"_qs), at(l, *d, u"m"_qs)) << c.name;
+        d->setObserver(nullptr);
+    }
+}
+
+TEST(TableLayout, ARowOfExactHeightCutsWhatOverflowsItsCells) {
+    auto d = read("\\trowd\\trgaph100\\trrh-400\\cellx2000\\cellx4000\\intbl a\\cell\\intbl "
+                  "WWWW\\par WWWW\\par WWWW\\par WWWW\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    EXPECT_EQ(at(l, *d, u"after"_qs).y.v, 400);
+    const int32_t cut = paraWith(*d, u"WWWW"_qs) + 3;
+    const TableLayout* t = l.tableOf(ParaIndex(cut));
+    ASSERT_TRUE(t);
+    const TableLayout::Clip* clip = t->clipOf(cut);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->top, 0);
+    EXPECT_EQ(clip->bottom, 400);
+    EXPECT_EQ(clip->left, 2000);
+    EXPECT_EQ(clip->right, 4000);
+    // Drawn, nothing of the second cell's text shows below the row.
+    PaintOptions o;
+    o.scale = 96.0 / 1440.0;
+    QImage image(int(4000 * o.scale), int(1200 * o.scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Painter(*d, l).paint(painter, o);
+    }
+    int dark = 0, darkBelow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = int(2050 * o.scale); x < int(3950 * o.scale); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                (y > int(420 * o.scale) ? darkBelow : dark)++;
+    EXPECT_GT(dark, 20) << "the lines inside the row";
+    EXPECT_EQ(darkBelow, 0);
+    // A row of at least that height grows instead.
+    auto grown = read("\\trowd\\trgaph100\\trrh400\\cellx2000\\intbl a\\par b\\par c\\cell\\row"
+                      "\\pard after");
+    DocumentLayout g(*grown, m, Twips(9000));
+    EXPECT_EQ(at(g, *grown, u"after"_qs).y.v, 600);
+    EXPECT_FALSE(g.tableOf(ParaIndex(0))->clipOf(0));
 }

@@ -1,4 +1,5 @@
-// The caret's vertical moves in a laid-out table follow the columns, not the text's order.
+// The caret's vertical moves in a laid-out table follow the columns, not the text's order; a
+// column added to a laid-out table keeps it within the width the text wraps at.
 
 #include "engine/surface/RichEditEngine.h"
 
@@ -74,4 +75,29 @@ TEST(EngineBidiCaret, ArrowsMoveAsTheLineIsSeen) {
         e.MoveCaret(CaretMove::Right, false);
         EXPECT_EQ(e.CaretRect().x(), xs[size_t(3 - i)]) << "back to the right, step " << i;
     }
+}
+
+TEST(EngineTableCaret, AColumnThatWouldPassTheWrapWidthNarrowsTheOthers) {
+    RichEditEngine e;
+    ASSERT_TRUE(e.PasteRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl a1\\cell "
+                           "b1\\cell\\row\\pard After}"));
+    const auto edges = [&] {
+        const model::Document& d = e.document();
+        QStringList out;
+        for (int p = 0; p < d.paragraphCount(); ++p) {
+            const model::ParaFormat& f = d.paraFormats()[d.paraFormatId(model::ParaIndex(p))];
+            if (f.row)
+                for (const model::TableCell& c : f.row->cells)
+                    out += QString::number(c.right);
+        }
+        return out.join(u',');
+    };
+    e.EM_SETTARGETDEVICE(nullptr, 5000);
+    e.EM_EXSETSEL({3, 3});
+    ASSERT_TRUE(e.InsertTableColumn(true));
+    EXPECT_EQ(edges(), u"1333,2666,4000"_qs);
+    ASSERT_TRUE(e.WM_UNDO());
+    e.EM_SETTARGETDEVICE(nullptr, 7000);
+    ASSERT_TRUE(e.InsertTableColumn(true));
+    EXPECT_EQ(edges(), u"2000,4000,6000"_qs) << "room enough: the table grows";
 }

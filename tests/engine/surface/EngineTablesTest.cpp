@@ -76,7 +76,12 @@ TEST(EngineTables, TabAndShiftTabGoFromCellToCell) {
         ASSERT_TRUE(e.MoveToCell(false));
         EXPECT_EQ(selected(e), QString::fromUtf16(cell));
     }
-    EXPECT_FALSE(e.MoveToCell(false)) << "past the last cell";
+    ASSERT_TRUE(e.MoveToCell(false)) << "past the last cell: a new row";
+    EXPECT_EQ(e.WM_GETTEXT(), u"Before\ra1\rb1\r\ra2\rb2\r\r\r\r\rAfter"_qs);
+    ASSERT_TRUE(e.WM_UNDO());
+    ASSERT_TRUE(e.MoveToCell(true)) << "back from the undone row's place";
+    ASSERT_TRUE(e.MoveToCell(false));
+    EXPECT_EQ(selected(e), u"b2"_qs);
     const char16_t* backward[] = {u"a2", u"b1", u"a1"};
     for (const char16_t* cell : backward) {
         ASSERT_TRUE(e.MoveToCell(true));
