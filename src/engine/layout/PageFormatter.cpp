@@ -24,6 +24,18 @@ qreal linesHeight(const ParagraphLayout& pl) {
     return last.top.v + last.height.v - pl.line(0).top.v;
 }
 
+// Whether paragraph p opens a section that starts on a new page: the paragraph before ends a
+// section (its mark holds the break), and the next section does not go on on the same page.
+bool opensPage(const model::Document& doc, ParaIndex p) {
+    if (p.v <= 0)
+        return false;
+    const model::Paragraph& before = doc.paragraph(ParaIndex(p.v - 1));
+    for (const model::KeptAt& k : before.kept)
+        if (k.item->kind == model::KeptItem::SectionBreak)
+            return !k.item->content.rtf.contains("\\sbknone");
+    return false;
+}
+
 } // namespace
 
 PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
@@ -79,7 +91,8 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
             continue;
         }
         if (li == 0) {
-            if (page.lines > 0 && (formatOf(doc_, p).effects & PFE_PAGEBREAKBEFORE))
+            if (page.lines > 0 &&
+                ((formatOf(doc_, p).effects & PFE_PAGEBREAKBEFORE) || opensPage(doc_, p)))
                 return page;
             before.emplace_back(p, page);
         }
