@@ -1,7 +1,5 @@
 #include "engine/pages/PageComposer.h"
 
-#include "engine/rtf/RtfReader.h"
-
 #include <QPainter>
 
 #include <algorithm>
@@ -10,13 +8,6 @@ namespace richedit::pages {
 
 using model::CharPos;
 using model::Twips;
-
-// A header or footer laid out at a width.
-struct PageComposer::Band {
-    model::Document doc;
-    std::unique_ptr<layout::PageFormatter> formatter;
-    int32_t height = 0;
-};
 
 namespace {
 
@@ -31,7 +22,8 @@ bool isEven(int32_t n) {
 
 PageComposer::PageComposer(const model::Document& doc, layout::TextMeasurer& measurer,
                            Resolve resolve, QDate date)
-    : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date) {
+    : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
+      bands_(doc, measurer) {
     sections_ = rtf::documentSections(doc);
     facing_ = rtf::facingPages(doc);
 }
@@ -43,23 +35,6 @@ layout::PageFormatter& PageComposer::body(int32_t width) {
     if (!f)
         f = std::make_unique<layout::PageFormatter>(doc_, measurer_, Twips(width));
     return *f;
-}
-
-PageComposer::Band& PageComposer::band(const QByteArray& group, int32_t width,
-                                       const rtf::PageFields& fields) {
-    const QByteArray rtf = rtf::bandDocument(group, doc_.kept().format.source.get(), fields);
-    const QByteArray key = QByteArray::number(width) + ':' + rtf;
-    if (auto it = bands_.constFind(key); it != bands_.constEnd())
-        return **it;
-    if (bands_.size() > 64)
-        bands_.clear(); // a band per page number: keep the recent ones only
-    auto b = std::make_shared<Band>();
-    rtf::BufferSource source(rtf);
-    rtf::readRtf(source, b->doc);
-    b->formatter = std::make_unique<layout::PageFormatter>(b->doc, measurer_, Twips(width));
-    b->height = b->formatter->formatPage(CharPos(0), Twips(1 << 24)).used.v;
-    bands_.insert(key, b);
-    return *b;
 }
 
 rtf::PageFields PageComposer::fieldsOf(const ComposedPage& page) const {
@@ -121,11 +96,11 @@ void PageComposer::plan() {
         page.bodyTop = g.top;
         page.bodyBottom = g.height - g.bottom;
         if (!page.header.isEmpty())
-            page.bodyTop = std::max(g.top, sec.headerY + band(page.header, width, fields).height);
+            page.bodyTop = std::max(g.top, sec.headerY + bands_.height(page.header, width, fields));
         if (!page.footer.isEmpty())
             page.bodyBottom =
                 std::min(g.height - g.bottom,
-                         g.height - sec.footerY - band(page.footer, width, fields).height);
+                         g.height - sec.footerY - bands_.height(page.footer, width, fields));
         if (page.bodyBottom - page.bodyTop < kLeastBody) {
             // Bands that leave the body no room give way to the margins.
             page.bodyTop = g.top;
@@ -164,14 +139,12 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
         return QPointF(origin.x() + x * scale, origin.y() + y * scale);
     };
     const rtf::PageFields fields = fieldsOf(page);
-    if (!page.header.isEmpty()) {
-        Band& b = band(page.header, width, fields);
-        b.formatter->drawPage(painter, CharPos(0), Twips(1 << 24), at(g.left, sec.headerY), scale);
-    }
+    if (!page.header.isEmpty())
+        bands_.draw(painter, page.header, width, fields, at(g.left, sec.headerY), scale);
     if (!page.footer.isEmpty()) {
-        Band& b = band(page.footer, width, fields);
-        b.formatter->drawPage(painter, CharPos(0), Twips(1 << 24),
-                              at(g.left, g.height - sec.footerY - b.height), scale);
+        const int32_t height = bands_.height(page.footer, width, fields);
+        bands_.draw(painter, page.footer, width, fields,
+                    at(g.left, g.height - sec.footerY - height), scale);
     }
     body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
                          at(g.left, page.bodyTop), scale);

@@ -3,6 +3,7 @@
 #include "engine/layout/PageFormatter.h"
 #include "engine/layout/TextMeasurer.h"
 #include "engine/model/Document.h"
+#include "engine/pages/PageBands.h"
 #include "engine/rtf/RtfSections.h"
 
 #include <QDate>
@@ -67,9 +68,7 @@ public:
     void drawPage(QPainter& painter, int index, QPointF origin, qreal scale);
 
 private:
-    struct Band;
     layout::PageFormatter& body(int32_t width);
-    Band& band(const QByteArray& group, int32_t width, const rtf::PageFields& fields);
     rtf::PageFields fieldsOf(const ComposedPage& page) const;
     void plan();
 
@@ -84,7 +83,7 @@ private:
     std::vector<int32_t> sectionPages_;
     // One formatter per body width, so that sections of different widths keep their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
-    QHash<QByteArray, std::shared_ptr<Band>> bands_;
+    PageBands bands_;
 };
 
 } // namespace richedit::pages

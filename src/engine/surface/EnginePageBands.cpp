@@ -1,0 +1,81 @@
+// Headers and footers of printed pages.
+
+#include "engine/layout/PageFormatter.h"
+#include "engine/layout/QtTextMeasurer.h"
+#include "engine/pages/PageBands.h"
+#include "engine/rtf/RtfSections.h"
+#include "engine/surface/DeviceContext.h"
+#include "engine/surface/RichEditEngine.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace richedit {
+
+bool RichEditEngine::HasPageBands() const {
+    for (const rtf::Section& s : rtf::documentSections(doc_)) {
+        for (const QByteArray& band : s.headers)
+            if (!band.isEmpty())
+                return true;
+        for (const QByteArray& band : s.footers)
+            if (!band.isEmpty())
+                return true;
+    }
+    return false;
+}
+
+bool RichEditEngine::DrawPageBands(DeviceContext* dc, const RECT& paper, const RECT& body,
+                                   int32_t firstChar, int32_t pageNumber, int32_t pageCount) {
+    if (!dc || !dc->painter())
+        return false;
+    const std::vector<rtf::Section> sections = rtf::documentSections(doc_);
+    const model::CharPos at = clampPos(firstChar);
+    size_t s = 0;
+    while (s + 1 < sections.size() && sections[s + 1].start <= at)
+        ++s;
+    const rtf::Section& section = sections[s];
+    const bool first = at == section.start;
+    if ((pageNumber <= 0 || pageCount <= 0) && pages_) {
+        // The page's number and the page count from the pages as last formatted.
+        const std::vector<layout::PageRange> all =
+            pages_->paginate(model::Twips(std::max(1, body.bottom - body.top)));
+        int32_t index = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].start <= at)
+                index = int32_t(i);
+        if (pageNumber <= 0)
+            pageNumber = sections.front().pageStart + index;
+        if (pageCount <= 0)
+            pageCount = int32_t(all.size());
+    }
+    const bool even = pageNumber % 2 == 0;
+    const bool facing = rtf::facingPages(doc_);
+    const QByteArray& header = rtf::pageBand(section, false, first, even, facing);
+    const QByteArray& footer = rtf::pageBand(section, true, first, even, facing);
+    if (header.isEmpty() && footer.isEmpty())
+        return false;
+    rtf::PageFields fields;
+    fields.page = pageNumber;
+    fields.pages = std::max(pageNumber, pageCount);
+    fields.sectionPages = fields.pages;
+    fields.numberFormat = section.numberFormat;
+    fields.date = QDate::currentDate();
+    if (!measurer_)
+        measurer_ = std::make_unique<layout::QtTextMeasurer>();
+    pages::PageBands bands(doc_, *measurer_);
+    const int32_t width = std::max(1, body.right - body.left);
+    const qreal sx = dc->dpiX() / 1440.0;
+    const qreal sy = dc->dpiY() / 1440.0;
+    if (!header.isEmpty())
+        bands.draw(*dc->painter(), header, width, fields,
+                   QPointF(body.left * sx, (paper.top + section.headerY) * sy), sx);
+    if (!footer.isEmpty()) {
+        const int32_t height = bands.height(footer, width, fields);
+        bands.draw(*dc->painter(), footer, width, fields,
+                   QPointF(body.left * sx, (paper.bottom - section.footerY - height) * sy), sx);
+    }
+    return true;
+}
+
+} // namespace richedit
