@@ -67,15 +67,26 @@ bool RichEditEngine::DrawPageBands(DeviceContext* dc, const RECT& paper, const R
     const int32_t width = std::max(1, body.right - body.left);
     const qreal sx = dc->dpiX() / 1440.0;
     const qreal sy = dc->dpiY() / 1440.0;
-    if (!header.isEmpty())
-        bands.draw(*dc->painter(), header, width, fields,
-                   QPointF(body.left * sx, (paper.top + section.headerY) * sy), sx);
-    if (!footer.isEmpty()) {
-        const int32_t height = bands.height(footer, width, fields);
-        bands.draw(*dc->painter(), footer, width, fields,
-                   QPointF(body.left * sx, (paper.bottom - section.footerY - height) * sy), sx);
+    // The bands go in the margins the page leaves; one that would run into the text is left
+    // out rather than drawn over it.
+    bool drawn = false;
+    if (!header.isEmpty()) {
+        const int32_t top = paper.top + section.headerY;
+        if (top + bands.height(header, width, fields) <= body.top) {
+            bands.draw(*dc->painter(), header, width, fields, QPointF(body.left * sx, top * sy),
+                       sx);
+            drawn = true;
+        }
     }
-    return true;
+    if (!footer.isEmpty()) {
+        const int32_t top = paper.bottom - section.footerY - bands.height(footer, width, fields);
+        if (top >= body.bottom) {
+            bands.draw(*dc->painter(), footer, width, fields, QPointF(body.left * sx, top * sy),
+                       sx);
+            drawn = true;
+        }
+    }
+    return drawn;
 }
 
 } // namespace richedit

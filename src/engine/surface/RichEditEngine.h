@@ -139,7 +139,8 @@ public:
     // section's distances from the paper's edges and across body's width. paper and body are
     // in twips from the device's origin, as FORMATRANGE's rectangles; pageNumber and pageCount
     // are what the page fields show; 0 works them out from the pages as last formatted (by
-    // EM_FORMATRANGE, at body's size). False when the page has neither.
+    // EM_FORMATRANGE, at body's size). A band that would run into body is left out. False
+    // when nothing was drawn.
     bool DrawPageBands(DeviceContext* dc, const RECT& paper, const RECT& body, int32_t firstChar,
                        int32_t pageNumber, int32_t pageCount);
 

@@ -3,6 +3,9 @@
 #include "engine/rtf/RtfSections.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfStreams.h"
+#include "engine/rtf/RtfWriter.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,41 @@ TEST(RtfSections, TheBandKeepsTheDocumentsFontsAndColours) {
     const model::CharFormat& cf = header.charFormats()[p.runs.front().format];
     EXPECT_EQ(cf.face, u"Liberation Sans"_qs);
     EXPECT_EQ(cf.textColor, 0x0000FFu);
+}
+
+TEST(RtfSections, SectionsHeadersAndFootersSurviveWritingBack) {
+    for (const char* name : {"letter-with-letterhead.rtf", "landscape-section.rtf"}) {
+        SCOPED_TRACE(name);
+        QFile f(QStringLiteral(QUILLEX_SOURCE_DIR "/tests/engine/layout/documents/") +
+                QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        model::Document first;
+        read(f.readAll(), first);
+        rtf::BufferSink sink;
+        ASSERT_TRUE(rtf::writeRtf(first, model::CharPos(0), first.end(), sink));
+        model::Document second;
+        read(sink.bytes, second);
+        const std::vector<Section> a = rtf::documentSections(first);
+        const std::vector<Section> b = rtf::documentSections(second);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_GT(a.size() + size_t(!a[0].headers[Section::First].isEmpty()), 1u);
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].start, b[i].start);
+            EXPECT_EQ(a[i].breakKind, b[i].breakKind);
+            EXPECT_EQ(a[i].page.paper(0, 0), b[i].page.paper(0, 0));
+            EXPECT_EQ(a[i].page.marginLeft, b[i].page.marginLeft);
+            EXPECT_EQ(a[i].titlePage, b[i].titlePage);
+            EXPECT_EQ(a[i].pageStart, b[i].pageStart);
+            EXPECT_EQ(a[i].numberFormat, b[i].numberFormat);
+            for (int k = 0; k < Section::KindCount; ++k) {
+                // The same text in each band (the writer may renumber fonts and colours).
+                const QByteArray x = rtf::bandDocument(a[i].headers[size_t(k)],
+                                                       first.kept().format.source.get(), {});
+                const QByteArray y = rtf::bandDocument(b[i].headers[size_t(k)],
+                                                       second.kept().format.source.get(), {});
+                EXPECT_EQ(textOf(x), textOf(y));
+                EXPECT_EQ(a[i].footers[size_t(k)].isEmpty(), b[i].footers[size_t(k)].isEmpty());
+            }
+        }
+    }
 }

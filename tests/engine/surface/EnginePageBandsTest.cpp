@@ -73,4 +73,17 @@ TEST(EnginePageBands, PrintedPagesShowTheDocumentsHeaderAndFooter) {
     EXPECT_TRUE(inked(page, 792 - 36, 792 - 18)) << "the footer, a quarter inch from the bottom";
     EXPECT_FALSE(inked(page, 0, 17));
     EXPECT_FALSE(inked(page, 792 - 17, 792));
+
+    // Margins too small for the bands: the text is not drawn over.
+    QImage tight(612, 792, QImage::Format_RGB32);
+    tight.setDotsPerMeterX(int(72 / 0.0254));
+    tight.setDotsPerMeterY(int(72 / 0.0254));
+    tight.fill(Qt::white);
+    QPainter painter(&tight);
+    DeviceContext dc(painter);
+    const RECT paper = {0, 0, 12240, 15840};
+    const RECT body = {360, 360, 12240 - 360, 15840 - 360};
+    EXPECT_FALSE(e.DrawPageBands(&dc, paper, body, 0, 1, 1));
+    painter.end();
+    EXPECT_FALSE(inked(tight, 0, 792));
 }
