@@ -14,9 +14,20 @@ constexpr Twips kWholeBand(1 << 24);
 
 } // namespace
 
+PageBands::PageBands(const model::Document& doc, layout::TextMeasurer& measurer)
+    : doc_(doc), measurer_(measurer) {
+    // Everything kept from one document refers to the same tables; a document whose headers
+    // come only with a later section has them on that section's break.
+    source_ = doc.kept().format.source ? doc.kept().format.source : doc.kept().tables.source;
+    for (int32_t p = 0; !source_ && p < doc.paragraphCount(); ++p)
+        for (const model::KeptAt& k : doc.paragraph(model::ParaIndex(p)).kept)
+            if (k.item->kind == model::KeptItem::SectionBreak && k.item->content.source)
+                source_ = k.item->content.source;
+}
+
 PageBands::Band& PageBands::band(const QByteArray& group, int32_t width,
                                  const rtf::PageFields& fields) {
-    const QByteArray rtf = rtf::bandDocument(group, doc_.kept().format.source.get(), fields);
+    const QByteArray rtf = rtf::bandDocument(group, source_.get(), fields);
     const QByteArray key = QByteArray::number(width) + ':' + rtf;
     if (auto it = bands_.constFind(key); it != bands_.constEnd())
         return **it;

@@ -19,8 +19,7 @@ namespace richedit::pages {
 // at a width. Bands are kept by their text, so pages that show the same band share it.
 class PageBands {
 public:
-    PageBands(const model::Document& doc, layout::TextMeasurer& measurer)
-        : doc_(doc), measurer_(measurer) {}
+    PageBands(const model::Document& doc, layout::TextMeasurer& measurer);
 
     // The height of a band's lines at a width, in twips.
     int32_t height(const QByteArray& group, int32_t width, const rtf::PageFields& fields);
@@ -38,6 +37,8 @@ private:
 
     const model::Document& doc_;
     layout::TextMeasurer& measurer_;
+    // The font and colour tables the bands' words refer to.
+    std::shared_ptr<const model::KeptSource> source_;
     QHash<QByteArray, std::shared_ptr<Band>> bands_;
 };
 

@@ -168,3 +168,24 @@ TEST(PageComposer, DrawsTheBandsWithTheirPageNumbers) {
     EXPECT_TRUE(inked(72, 100)) << "the body";
     EXPECT_FALSE(inked(0, 70)) << "no header";
 }
+
+TEST(PageComposer, ABandOfALaterSectionUsesTheDocumentsColours) {
+    // Nothing before the body is kept, so the colour table reaches the band through the
+    // section break that holds it.
+    Composed c("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}" + lines(2, "a") +
+               "\\sect{\\header\\pard\\cf1\\fs72 RED\\par}" + lines(2, "b") + "}");
+    ASSERT_EQ(c.pages().size(), 2u);
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        c.composer->drawPage(painter, 1, QPointF(0, 0), 0.05);
+    }
+    bool red = false;
+    for (int y = 36; y < 72 && !red; ++y)
+        for (int x = 0; x < 612 && !red; ++x) {
+            const QColor px = image.pixelColor(x, y);
+            red = px.red() > 200 && px.green() < 80 && px.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+}
