@@ -36,18 +36,32 @@ bool RichEditEngine::DrawPageBands(DeviceContext* dc, const RECT& paper, const R
         ++s;
     const rtf::Section& section = sections[s];
     const bool first = at == section.start;
+    int32_t sectionPages = 0;
     if ((pageNumber <= 0 || pageCount <= 0) && pages_) {
-        // The page's number and the page count from the pages as last formatted.
+        // The page's number in its section's numbering and the page counts, from the pages as
+        // last formatted: a section that starts again restarts the numbers on its first page.
         const std::vector<layout::PageRange> all =
             pages_->paginate(model::Twips(std::max(1, body.bottom - body.top)));
-        int32_t index = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].start <= at)
-                index = int32_t(i);
+        int32_t number = 0;
+        size_t previous = sections.size();
+        std::vector<int32_t> perSection(sections.size(), 0);
+        int32_t found = 0;
+        for (const layout::PageRange& page : all) {
+            size_t k = 0;
+            while (k + 1 < sections.size() && sections[k + 1].start <= page.start)
+                ++k;
+            number =
+                k != previous && sections[k].restartNumbers ? sections[k].pageStart : number + 1;
+            previous = k;
+            ++perSection[k];
+            if (page.start <= at)
+                found = number;
+        }
         if (pageNumber <= 0)
-            pageNumber = sections.front().pageStart + index;
+            pageNumber = found;
         if (pageCount <= 0)
             pageCount = int32_t(all.size());
+        sectionPages = perSection[s];
     }
     const bool even = pageNumber % 2 == 0;
     const bool facing = rtf::facingPages(doc_);
@@ -58,7 +72,7 @@ bool RichEditEngine::DrawPageBands(DeviceContext* dc, const RECT& paper, const R
     rtf::PageFields fields;
     fields.page = pageNumber;
     fields.pages = std::max(pageNumber, pageCount);
-    fields.sectionPages = fields.pages;
+    fields.sectionPages = sectionPages > 0 ? sectionPages : fields.pages;
     fields.numberFormat = section.numberFormat;
     fields.date = QDate::currentDate();
     if (!measurer_)

@@ -87,3 +87,43 @@ TEST(EnginePageBands, PrintedPagesShowTheDocumentsHeaderAndFooter) {
     painter.end();
     EXPECT_FALSE(inked(tight, 0, 792));
 }
+
+TEST(EnginePageBands, PagesAreNumberedAsTheirSectionsSay) {
+    // Two pages of a first section, then one that starts again at 5 in roman numerals: its
+    // first page shows "v", as if asked for number 5, and not "3".
+    RichEditEngine e;
+    QByteArray rtf = "{\\rtf1\\ansi{\\footer\\pard\\qc\\fs48 {\\field{\\*\\fldinst PAGE}{\\fldrslt "
+                     "1}}\\par}";
+    for (int i = 0; i < 80; ++i)
+        rtf += "\\pard Body line\\par";
+    rtf += "\\sect\\sectd\\pgnrestart\\pgnstarts5\\pgnlcrm{\\footer\\pard\\qc\\fs48 "
+           "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Next\\par}";
+    streamRtf(e, rtf);
+    const int32_t second = e.WM_GETTEXT().indexOf(u"Next"_qs);
+    ASSERT_GT(second, 0);
+    const auto drawn = [&](int32_t number) {
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(72 / 0.0254));
+        page.setDotsPerMeterY(int(72 / 0.0254));
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        DeviceContext dc(painter);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = &dc;
+        fr.rcPage = {0, 0, 12240, 15840};
+        fr.rc = {1440, 1440, 12240 - 1440, 15840 - 1440};
+        const RECT body = fr.rc;
+        for (int32_t from = 0; from < second;) { // the pages before, as a print job formats them
+            fr.rc = body;
+            fr.chrg = {from, -1};
+            from = e.EM_FORMATRANGE(false, &fr);
+        }
+        EXPECT_TRUE(e.DrawPageBands(&dc, fr.rcPage, body, second, number, number ? 3 : 0));
+        painter.end();
+        return page.copy(0, 720, 612, 72);
+    };
+    const QImage automatic = drawn(0);
+    EXPECT_EQ(automatic, drawn(5));
+    EXPECT_NE(automatic, drawn(3));
+    e.EM_FORMATRANGE(false, nullptr);
+}
