@@ -53,7 +53,9 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
     int32_t li = pl->lineOfOffset(start - doc_.paragraphStart(p));
     if (const TableLayout* t = layout_.tableOf(p); t && (p.v != t->first() || li != 0))
         return rowSlice(*t, p, li, pageHeight); // the rest of a row taller than a page
-    const qreal top = layout_.paragraphTop(p).v + pl->line(li).top.v;
+    qreal top = layout_.paragraphTop(p).v + pl->line(li).top.v;
+    if (const FrameBox* frame = pl->frame(); li == 0 && frame && !frame->openTop)
+        top = layout_.paragraphTop(p).v + frame->top; // the frame's top border opens the page
     page.start = doc_.paragraphStart(p) + pl->line(li).start;
     page.top = Twips(int32_t(top));
     page.next = page.start;

@@ -288,7 +288,7 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
             lastLine = li;
         }
         if (firstLine >= 0 && pl.frame())
-            paintParagraphFrame(painter, o, pl, paraTop, firstLine, lastLine);
+            paintParagraphFrame(painter, o, pl, paraStart, paraTop, firstLine, lastLine);
         for (int32_t li = std::max(firstLine, 0); li <= lastLine; ++li)
             paintLine(painter, *look, p, pl, pl.line(li), paraTop);
         if (done)
@@ -298,8 +298,8 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
 }
 
 void Painter::paintParagraphFrame(QPainter& painter, const PaintOptions& o,
-                                  const ParagraphLayout& pl, qreal paraTop, int32_t firstLine,
-                                  int32_t lastLine) {
+                                  const ParagraphLayout& pl, CharPos paraStart, qreal paraTop,
+                                  int32_t firstLine, int32_t lastLine) {
     const FrameBox& box = *pl.frame();
     const auto dx = [&](qreal x) { return o.origin.x() + (x - o.from.x.v) * o.scale; };
     const auto dy = [&](qreal y) { return o.origin.y() + (y - o.from.y.v) * o.scale; };
@@ -312,7 +312,12 @@ void Painter::paintParagraphFrame(QPainter& painter, const PaintOptions& o,
     const qreal top = firstLine == 0 ? r.top() : dy(paraTop + first.top.v);
     const qreal bottom =
         lastLine == pl.lineCount() - 1 ? r.bottom() : dy(paraTop + last.top.v + last.height.v);
-    paintFrame(painter, box, r, top, bottom, o.scale, o.textColor);
+    // Where a page starts or ends inside the frame, it is closed there.
+    const bool pageTop = o.firstChar > CharPos(0) && paraStart + first.start == o.firstChar &&
+                         (firstLine > 0 || box.openTop);
+    const bool pageBottom = o.endChar >= CharPos(0) && paraStart + last.end() == o.endChar &&
+                            (lastLine < pl.lineCount() - 1 || box.openBottom);
+    paintFrame(painter, box, r, top, bottom, o.scale, o.textColor, pageTop, pageBottom);
 }
 
 void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,

@@ -54,7 +54,8 @@ public:
 
 private:
     void paintParagraphFrame(QPainter& painter, const PaintOptions& o, const ParagraphLayout& pl,
-                             qreal paraTop, int32_t firstLine, int32_t lastLine);
+                             model::CharPos paraStart, qreal paraTop, int32_t firstLine,
+                             int32_t lastLine);
     void paintLine(QPainter& painter, const PaintOptions& o, model::ParaIndex p,
                    const ParagraphLayout& pl, const LineBox& line, qreal paraTop);
     QRawFont rawFont(const model::CharFormat& format, qreal pixels);

@@ -253,7 +253,7 @@ void paintSide(QPainter& painter, const TableBorder& b, QPointF a, QPointF c, QP
 } // namespace
 
 void paintFrame(QPainter& painter, const FrameBox& box, const QRectF& r, qreal top, qreal bottom,
-                qreal scale, const QColor& autoColour) {
+                qreal scale, const QColor& autoColour, bool closeTop, bool closeBottom) {
     const ParagraphFrame& f = box.frame;
     const qreal from = std::max(top, r.top());
     const qreal to = std::min(bottom, r.bottom());
@@ -274,7 +274,14 @@ void paintFrame(QPainter& painter, const FrameBox& box, const QRectF& r, qreal t
               autoColour);
     paintSide(painter, f.borders[model::SideRight], {r.right(), from}, {r.right(), to}, {-1, 0},
               scale, autoColour);
-    if (box.openTop && f.has(ParagraphFrame::Between) && r.top() >= top - 0.01)
+    // A frame that goes on over a page break is closed at the page's edges.
+    if (closeTop)
+        paintSide(painter, f.borders[model::SideTop], {r.left(), from}, {r.right(), from}, {0, 1},
+                  scale, autoColour);
+    if (closeBottom)
+        paintSide(painter, f.borders[model::SideBottom], {r.left(), to}, {r.right(), to}, {0, -1},
+                  scale, autoColour);
+    if (box.openTop && f.has(ParagraphFrame::Between) && r.top() >= top - 0.01 && !closeTop)
         paintSide(painter, f.borders[ParagraphFrame::Between], {r.left(), t}, {r.right(), t},
                   {0, 1}, scale, autoColour);
     painter.restore();

@@ -55,7 +55,10 @@ struct FrameBox {
 
 // Draws the part [top, bottom) (device units) of a frame whose box is `box` (device units):
 // the fill, then the borders of the sides that fall inside. `scale` is device units per twip.
+// closeTop and closeBottom draw the top and bottom borders at top and bottom, for a frame that
+// a page break cuts.
 void paintFrame(QPainter& painter, const FrameBox& frame, const QRectF& box, qreal top,
-                qreal bottom, qreal scale, const QColor& autoColour);
+                qreal bottom, qreal scale, const QColor& autoColour, bool closeTop = false,
+                bool closeBottom = false);
 
 } // namespace richedit::layout

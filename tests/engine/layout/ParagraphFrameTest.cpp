@@ -1,6 +1,7 @@
 #include "LayoutTestSupport.h"
 
 #include "engine/layout/DocumentLayout.h"
+#include "engine/layout/PageFormatter.h"
 #include "engine/layout/Painter.h"
 #include "engine/layout/ParagraphFrame.h"
 
@@ -230,4 +231,44 @@ TEST(ParagraphFrame, PainterDrawsTheFillAndTheBorders) {
     EXPECT_EQ(at(70, 10), QColor(0xD9, 0xE2, 0xF3)) << "fill inside";
     EXPECT_EQ(at(160, 30), QColor(Qt::white)) << "outside the right indent";
     EXPECT_EQ(at(70, 80), QColor(Qt::white)) << "below the paragraph";
+}
+
+TEST(ParagraphFrame, AFrameCutByAPageBreakIsClosedAtThePagesEdges) {
+    // Fifty-four no-break spaces in a red box: six lines of nine inside the side borders at 1000
+    // twips, nothing inked but the frame. A page of 700 twips holds the top border's 40 and
+    // three lines.
+    model::Document doc;
+    {
+        model::DocumentBuilder b(doc);
+        const model::CharFormatId cf = doc.charFormats().intern({});
+        b.text(QString(54, QChar(0x00A0)), cf);
+        b.finish(doc.paraFormats().intern(framed("\\box\\brdrs\\brdrw40\\brdrcf1 ")), cf);
+    }
+    FixedMeasurer m;
+    PageFormatter pages(doc, m, Twips(1000));
+    const std::vector<PageRange> all = pages.paginate(Twips(700));
+    ASSERT_EQ(all.size(), 2u);
+    const auto redRow = [](const QImage& image, int y) {
+        for (int x = 10; x < 90; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    const auto draw = [&](const PageRange& page) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        pages.drawPage(painter, page.start, Twips(700), QPointF(0, 0), 0.1);
+        return image;
+    };
+    const QImage first = draw(all[0]);
+    EXPECT_TRUE(redRow(first, 1)) << "the frame's own top";
+    EXPECT_TRUE(redRow(first, 62)) << "closed below the page's last line";
+    EXPECT_FALSE(redRow(first, 30));
+    const QImage second = draw(all[1]);
+    EXPECT_TRUE(redRow(second, 1)) << "opened again above the next page's first line";
+    EXPECT_TRUE(redRow(second, 62)) << "the frame's own bottom";
+    EXPECT_FALSE(redRow(second, 30));
 }
