@@ -15,7 +15,7 @@ constexpr Twips kWholeBand(1 << 24);
 } // namespace
 
 PageBands::PageBands(const model::Document& doc, layout::TextMeasurer& measurer)
-    : doc_(doc), measurer_(measurer) {
+    : measurer_(measurer) {
     // Everything kept from one document refers to the same tables; a document whose headers
     // come only with a later section has them on that section's break.
     source_ = doc.kept().format.source ? doc.kept().format.source : doc.kept().tables.source;

@@ -35,7 +35,6 @@ private:
     };
     Band& band(const QByteArray& group, int32_t width, const rtf::PageFields& fields);
 
-    const model::Document& doc_;
     layout::TextMeasurer& measurer_;
     // The font and colour tables the bands' words refer to.
     std::shared_ptr<const model::KeptSource> source_;
