@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the Rich Text Format reader in blocks of varying size. The reader must
-// never crash, hang or grow without bound, and the document it builds must be consistent.
+// never crash, hang or grow without bound, and the document it builds must be consistent. The
+// sections, headers and footers read back from what it kept must be too.
 
 #include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfSections.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,5 +52,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (total - 1 != doc.end().v)
         std::abort();
+    // Sections start in order from the first character; every header and footer reads as a
+    // document of its own.
+    const std::vector<rtf::Section> sections = rtf::documentSections(doc);
+    if (sections.empty() || sections.front().start.v != 0)
+        std::abort();
+    for (size_t i = 1; i < sections.size(); ++i)
+        if (sections[i].start <= sections[i - 1].start || sections[i].start > doc.end())
+            std::abort();
+    rtf::PageFields fields;
+    fields.page = 7;
+    for (const rtf::Section& s : sections) {
+        for (const auto* bands : {&s.headers, &s.footers}) {
+            for (const QByteArray& band : *bands) {
+                if (band.isEmpty())
+                    continue;
+                model::Document text;
+                rtf::BufferSource source(
+                    rtf::bandDocument(band, doc.kept().format.source.get(), fields));
+                rtf::readRtf(source, text);
+            }
+        }
+    }
     return 0;
 }

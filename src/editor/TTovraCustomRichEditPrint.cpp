@@ -83,10 +83,17 @@ void TTovraCustomRichEdit::Print(const QString& Caption) {
     const int32_t n = GetTextLen();
     range.chrg.cpMax = -1;
     engine.EM_FORMATRANGE(false, nullptr);
+    // The document's headers and footers go on the paper around the text.
+    const bool bands = engine.HasPageBands();
+    const RECT paper = {-offsetX, -offsetY,
+                        deviceToTwips(printer.GetDeviceCaps(PHYSICALWIDTH), lx) - offsetX,
+                        deviceToTwips(printer.GetDeviceCaps(PHYSICALHEIGHT), ly) - offsetY};
     for (int32_t page = 1;; ++page) {
         range.rc = area;
         range.chrg.cpMin = p;
         const int32_t next = engine.EM_FORMATRANGE(true, &range);
+        if (bands)
+            engine.DrawPageBands(&dc, paper, area, p, 0, 0);
         if (FOnPrintProgress) {
             bool cancel = false;
             FOnPrintProgress(this, page, cancel);
@@ -160,7 +167,14 @@ QRect TTovraCustomRichEdit::Preview(QPainter& PrintTo, bool Render, int32_t& Las
     range.chrg.cpMin = LastChar;
     const RECT page = range.rcPage;
     const int32_t n = GetTextLen();
+    const int32_t first = LastChar;
     LastChar = engine.EM_FORMATRANGE(Render, &range);
+    if (Render && engine.HasPageBands()) {
+        // The document's headers and footers on the paper around the text.
+        const RECT paper = {-MulDiv(offsetX, 1440, lx), -MulDiv(offsetY, 1440, ly),
+                            MulDiv(W + farX, 1440, lx), MulDiv(H + farY, 1440, ly)};
+        engine.DrawPageBands(&dc, paper, page, first, 0, 0);
+    }
     if (LastChar >= n)
         LastChar = -1;
     engine.EM_DISPLAYBAND(page);

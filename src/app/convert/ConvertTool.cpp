@@ -2,7 +2,9 @@
 #include "editor/TTovraRichEdit.h"
 #include "framework/TovraException.h"
 
+#include "engine/layout/QtTextMeasurer.h"
 #include "engine/model/Paragraph.h"
+#include "engine/pages/PageComposer.h"
 #include "engine/rtf/RtfPageSettings.h"
 #include "engine/surface/DeviceContext.h"
 #include "engine/surface/RichEditEngine.h"
@@ -126,21 +128,6 @@ constexpr int kLargestPaper = 200 * 1440;
 
 // PDF pages are drawn at this resolution: one device unit per twip.
 constexpr int kPdfResolution = 1440;
-
-// Formats the document's pages one after the other and hands each to draw(page, start), which
-// draws it and answers the first character of the next page.
-template <class Draw> int forEachPage(const model::Document& doc, Draw&& draw) {
-    model::CharPos at(0);
-    int pages = 0;
-    do {
-        const model::CharPos next = draw(pages, at);
-        ++pages;
-        if (next <= at)
-            break;
-        at = next;
-    } while (at < doc.end());
-    return pages;
-}
 
 } // namespace
 
@@ -401,22 +388,37 @@ int ConvertTool::saveHtml(RichEditEngine& engine, const QString& path) {
     return Success;
 }
 
-// Formats and draws the page starting at `at` through the engine; answers where the next begins.
-static model::CharPos formatPage(RichEditEngine& engine, DeviceContext& dc, const PageSetup& setup,
-                                 model::CharPos at) {
-    FORMATRANGE range;
-    range.hdc = &dc;
-    range.hdcTarget = &dc;
-    range.rcPage = {0, 0, setup.widthTwips, setup.heightTwips};
-    range.rc = {setup.marginLeft, setup.marginTop, setup.widthTwips - setup.marginRight,
-                setup.heightTwips - setup.marginBottom};
-    range.chrg = {at.v, -1};
-    return model::CharPos(engine.EM_FORMATRANGE(true, &range));
+std::unique_ptr<pages::PageComposer> ConvertTool::composer(const RichEditEngine& engine,
+                                                           layout::TextMeasurer& measurer,
+                                                           const PageSetup& setup) {
+    // Each section's page is worked out as the first one's was, from the same defaults and the
+    // same command-line choices; only the first one's troubles are told.
+    return std::make_unique<pages::PageComposer>(
+        engine.document(), measurer, [this, setup](const rtf::PageSettings& page) {
+            PageSetup s = sectionsFollow_ ? base_ : setup;
+            if (sectionsFollow_)
+                applyPage(page, s, false);
+            return pages::PageGeometry{s.widthTwips,  s.heightTwips, s.marginLeft,
+                                       s.marginRight, s.marginTop,   s.marginBottom};
+        });
 }
 
 void ConvertTool::takeDocumentPage(const RichEditEngine& engine, PageSetup& setup, bool pageSet,
                                    bool marginsSet) {
-    const rtf::PageSettings page = rtf::pageSettings(engine.document().kept().format);
+    base_ = setup;
+    sectionsFollow_ = true;
+    pageSet_ = pageSet;
+    marginsSet_ = marginsSet;
+    applyPage(rtf::pageSettings(engine.document().kept().format), setup, true);
+}
+
+void ConvertTool::applyPage(const rtf::PageSettings& page, PageSetup& setup, bool tell) {
+    const bool pageSet = pageSet_;
+    const bool marginsSet = marginsSet_;
+    const auto notice = [&](const QString& message) {
+        if (tell)
+            this->notice(message);
+    };
     PageSetup wanted = setup;
     if (!pageSet && page.hasPaper()) {
         const auto [width, height] = page.paper(setup.widthTwips, setup.heightTwips);
@@ -459,12 +461,18 @@ int ConvertTool::savePdf(RichEditEngine& engine, const QString& path, const Page
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(WriteError, "cannot write " + quoted(path) + ": " + file.errorString());
-    const model::Document& doc = engine.document();
+    layout::QtTextMeasurer measurer;
+    const std::unique_ptr<pages::PageComposer> pages = composer(engine, measurer, setup);
+    const std::vector<pages::ComposedPage>& planned = pages->pages();
+    const auto paper = [](const pages::PageGeometry& g) {
+        return QPageSize(QSizeF(g.width / 1440.0, g.height / 1440.0), QPageSize::Inch);
+    };
     {
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
-        writer.setPageSize(QPageSize(QSizeF(setup.widthTwips / 1440.0, setup.heightTwips / 1440.0),
-                                     QPageSize::Inch));
+        writer.setPageSize(planned.empty()
+                               ? paper(pages::PageGeometry{setup.widthTwips, setup.heightTwips})
+                               : paper(planned.front().geometry));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("quillex-convert"));
         QPainter painter;
@@ -472,13 +480,15 @@ int ConvertTool::savePdf(RichEditEngine& engine, const QString& path, const Page
             file.cancelWriting();
             return fail(WriteError, "cannot write " + quoted(path) + ": no PDF device");
         }
-        DeviceContext dc(painter);
-        forEachPage(doc, [&](int page, model::CharPos at) {
-            if (page > 0)
+        const qreal scale = writer.logicalDpiX() / 1440.0;
+        for (size_t i = 0; i < planned.size(); ++i) {
+            if (i > 0) {
+                // A section's own paper takes effect from the page it starts.
+                writer.setPageSize(paper(planned[i].geometry));
                 writer.newPage();
-            return formatPage(engine, dc, setup, at);
-        });
-        engine.EM_FORMATRANGE(false, nullptr);
+            }
+            pages->drawPage(painter, int(i), QPointF(0, 0), scale);
+        }
         painter.end();
     }
     if (!file.commit())
@@ -489,40 +499,44 @@ int ConvertTool::savePdf(RichEditEngine& engine, const QString& path, const Page
 int ConvertTool::savePages(RichEditEngine& engine, const QString& folder, const PageSetup& setup) {
     if (!QDir().mkpath(folder))
         return fail(WriteError, "cannot create the folder " + quoted(folder));
-    const model::Document& doc = engine.document();
     const qreal scale = setup.imageDpi / 1440.0;
-    const QSize size(int(std::lround(setup.widthTwips * scale)),
-                     int(std::lround(setup.heightTwips * scale)));
+    layout::QtTextMeasurer measurer;
+    const std::unique_ptr<pages::PageComposer> pages = composer(engine, measurer, setup);
+    const std::vector<pages::ComposedPage>& planned = pages->pages();
     int result = Success;
-    forEachPage(doc, [&](int page, model::CharPos at) {
+    for (size_t i = 0; i < planned.size(); ++i) {
+        const pages::PageGeometry& g = planned[i].geometry;
+        const QSize size(int(std::lround(g.width * scale)), int(std::lround(g.height * scale)));
         QImage image(size, QImage::Format_RGB32);
         image.setDotsPerMeterX(int(std::lround(setup.imageDpi / 0.0254)));
         image.setDotsPerMeterY(int(std::lround(setup.imageDpi / 0.0254)));
         image.fill(Qt::white);
-        model::CharPos next;
         {
             QPainter painter(&image);
-            DeviceContext dc(painter);
-            next = formatPage(engine, dc, setup, at);
+            pages->drawPage(painter, int(i), QPointF(0, 0), scale);
         }
-        const QString name =
-            QDir(folder).filePath(QStringLiteral("page-%1.png").arg(page + 1, 3, 10, QChar(u'0')));
+        const QString name = QDir(folder).filePath(
+            QStringLiteral("page-%1.png").arg(int(i) + 1, 3, 10, QChar(u'0')));
         if (result == Success && !image.save(name, "PNG"))
             result = fail(WriteError, "cannot write " + quoted(name));
-        return next;
-    });
-    engine.EM_FORMATRANGE(false, nullptr);
+    }
     return result;
 }
 
 int ConvertTool::saveThumbnail(RichEditEngine& engine, const QString& path, const PageSetup& setup,
                                int size) {
+    layout::QtTextMeasurer measurer;
+    const std::unique_ptr<pages::PageComposer> pages = composer(engine, measurer, setup);
+    const std::vector<pages::ComposedPage>& planned = pages->pages();
+    const pages::PageGeometry g = planned.empty()
+                                      ? pages::PageGeometry{setup.widthTwips, setup.heightTwips}
+                                      : planned.front().geometry;
     // Laid out at the resolution that makes the page's longer side `size` pixels: the line
     // breaks are the same at every resolution, so the picture is the printed page, smaller.
-    const int longer = std::max(setup.widthTwips, setup.heightTwips);
+    const int longer = std::max(g.width, g.height);
     const qreal dpi = size * 1440.0 / longer;
-    const QSize pixels(std::max(1, int(std::lround(setup.widthTwips * dpi / 1440))),
-                       std::max(1, int(std::lround(setup.heightTwips * dpi / 1440))));
+    const QSize pixels(std::max(1, int(std::lround(g.width * dpi / 1440))),
+                       std::max(1, int(std::lround(g.height * dpi / 1440))));
     QImage image(pixels, QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
@@ -531,10 +545,8 @@ int ConvertTool::saveThumbnail(RichEditEngine& engine, const QString& path, cons
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        DeviceContext dc(painter);
-        formatPage(engine, dc, setup, model::CharPos(0));
+        pages->drawPage(painter, 0, QPointF(0, 0), dpi / 1440.0);
     }
-    engine.EM_FORMATRANGE(false, nullptr);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
         return fail(WriteError, "cannot write " + quoted(path));

@@ -4,9 +4,20 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
+
 namespace richedit {
 class RichEditEngine;
+namespace layout {
+class TextMeasurer;
 }
+namespace pages {
+class PageComposer;
+}
+namespace rtf {
+struct PageSettings;
+}
+} // namespace richedit
 
 namespace quillex {
 
@@ -76,6 +87,12 @@ private:
     // the command line set.
     void takeDocumentPage(const richedit::RichEditEngine& engine, PageSetup& setup, bool pageSet,
                           bool marginsSet);
+    // Takes a section's page into setup as takeDocumentPage does; tell: say what could not be.
+    void applyPage(const richedit::rtf::PageSettings& page, PageSetup& setup, bool tell);
+    // The pages of the loaded document, each section on its own page setup.
+    std::unique_ptr<richedit::pages::PageComposer>
+    composer(const richedit::RichEditEngine& engine, richedit::layout::TextMeasurer& measurer,
+             const PageSetup& setup);
     int saveHtml(richedit::RichEditEngine& engine, const QString& path);
     int savePdf(richedit::RichEditEngine& engine, const QString& path, const PageSetup& setup);
     int savePages(richedit::RichEditEngine& engine, const QString& folder, const PageSetup& setup);
@@ -85,6 +102,11 @@ private:
 
     QTextStream& out_;
     QTextStream& err_;
+    // The page setup before the document's, and what the command line set, for the sections.
+    PageSetup base_;
+    bool sectionsFollow_ = false;
+    bool pageSet_ = false;
+    bool marginsSet_ = false;
 };
 
 } // namespace quillex

@@ -81,24 +81,35 @@ void DocumentLayout::sync() const {
 }
 
 // Bit 0: the space before is left out; bit 1: the space after (contextual spacing between
-// paragraphs of one style).
+// paragraphs of one style); bits 2 and 3: see below.
 uint8_t DocumentLayout::spacingContext(int32_t p) const {
     const auto formatOf = [&](int32_t q) -> const model::ParaFormat& {
         return doc_.paraFormats()[doc_.paraFormatId(ParaIndex(q))];
     };
     const model::ParaFormat& pf = formatOf(p);
-    // Asked on every look-up of a paragraph's layout: most paragraphs are settled by a search
-    // for the word before their kept words are read.
-    if (pf.tableLevel > 0 || !pf.kept.rtf.contains("\\contextualspace"))
+    if (pf.tableLevel > 0)
         return 0;
+    // Asked on every look-up of a paragraph's layout: most paragraphs are settled by a search
+    // for a word before their kept words are read.
+    uint8_t context = 0;
+    if (pf.kept.rtf.contains("\\brdr") || pf.kept.rtf.contains("\\box") ||
+        pf.kept.rtf.contains("\\shading") || pf.kept.rtf.contains("\\cbpat")) {
+        // Bit 2: joined to the paragraph above in one frame; bit 3: to the one below.
+        if (p > 0 && framesJoin(formatOf(p - 1), pf))
+            context |= 4;
+        if (p + 1 < doc_.paragraphCount() && framesJoin(pf, formatOf(p + 1)))
+            context |= 8;
+    }
+    if (!pf.kept.rtf.contains("\\contextualspace"))
+        return context;
     const KeptParagraphWords own = keptParagraphWords(pf.kept.rtf);
     if (!own.contextual)
-        return 0;
+        return context;
     const auto sameStyle = [&](int32_t q) {
         return q >= 0 && q < doc_.paragraphCount() && formatOf(q).tableLevel == 0 &&
                keptParagraphWords(formatOf(q).kept.rtf).style == own.style;
     };
-    return uint8_t((sameStyle(p - 1) ? 1 : 0) | (sameStyle(p + 1) ? 2 : 0));
+    return uint8_t(context | (sameStyle(p - 1) ? 1 : 0) | (sameStyle(p + 1) ? 2 : 0));
 }
 
 const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
@@ -121,7 +132,9 @@ const ParagraphLayout& DocumentLayout::paragraphLayout(ParaIndex p) const {
                            doc_.kept().defaultTabWidth,
                            listFollowOf(pf),
                            (context & 1) != 0,
-                           (context & 2) != 0};
+                           (context & 2) != 0,
+                           (context & 4) != 0,
+                           (context & 8) != 0};
     const bool hadLayout = e.layout != nullptr;
     e.layout = std::make_unique<ParagraphLayout>(ParagraphLayout::build(source, width_, measurer_));
     e.label = std::move(label);

@@ -27,6 +27,18 @@ qreal linesHeight(const ParagraphLayout& pl) {
     return last.top.v + last.height.v - pl.line(0).top.v;
 }
 
+// Whether paragraph p opens a section that starts on a new page: the paragraph before ends a
+// section (its mark holds the break), and the next section does not go on on the same page.
+bool opensPage(const model::Document& doc, ParaIndex p) {
+    if (p.v <= 0)
+        return false;
+    const model::Paragraph& before = doc.paragraph(ParaIndex(p.v - 1));
+    for (const model::KeptAt& k : before.kept)
+        if (k.item->kind == model::KeptItem::SectionBreak)
+            return !k.item->content.rtf.contains("\\sbknone");
+    return false;
+}
+
 } // namespace
 
 PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
@@ -44,7 +56,9 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
     const int32_t li = pl.lineOfOffset(start - doc_.paragraphStart(p));
     if (const TableLayout* t = layout_.tableOf(p); t && (p.v != t->first() || li != 0))
         return rowPartAt(*t, start, pageHeight); // the rest of a row taller than a page
-    const qreal top = layout_.paragraphTop(p).v + pl.line(li).top.v;
+    qreal top = layout_.paragraphTop(p).v + pl.line(li).top.v;
+    if (const FrameBox* frame = pl.frame(); li == 0 && frame && !frame->openTop)
+        top = layout_.paragraphTop(p).v + frame->top; // the frame's top border opens the page
     page.start = doc_.paragraphStart(p) + pl.line(li).start;
     page.top = Twips(int32_t(top));
     page.next = page.start;
@@ -92,7 +106,8 @@ PageRange PageFormatter::fillPage(PageRange page, ParaIndex p, int32_t li, qreal
             continue;
         }
         if (li == 0) {
-            if (page.lines > 0 && (formatOf(doc_, p).effects & PFE_PAGEBREAKBEFORE))
+            if (page.lines > 0 &&
+                ((formatOf(doc_, p).effects & PFE_PAGEBREAKBEFORE) || opensPage(doc_, p)))
                 return page;
             before.emplace_back(p, page);
         }

@@ -41,12 +41,13 @@ struct PageRange {
 // table rows; a line taller than a page goes on a page of its own, so a loop over pages always
 // ends. A row taller than a page is cut at one height across all its cells, page after page, as
 // many of each cell's lines on a page as fit whole. A page that starts inside a table below its
-// header rows shows them again first. A
-// paragraph that asks for a page break before it starts a page. Where a break would split a
-// paragraph kept together, the paragraph moves to the next page whole unless it is taller than a
-// page; where it would part a paragraph kept with the next from the next's first line, the kept
-// paragraph moves along (and those kept with it before it). A move never leaves a page without a
-// line. Everything is in twips, so the pages are the same for every target device.
+// header rows shows them again first. A paragraph that asks for a page break before it starts a
+// page, and so does the first paragraph of a section that starts on a new page (every break kind
+// but continuous). Where a break would split a paragraph kept together, the paragraph moves to
+// the next page whole unless it is taller than a page; where it would part a paragraph kept with
+// the next from the next's first line, the kept paragraph moves along (and those kept with it
+// before it). A move never leaves a page without a line. Everything is in twips, so the pages
+// are the same for every target device.
 class PageFormatter {
 public:
     PageFormatter(const model::Document& doc, TextMeasurer& measurer, Twips pageWidth);

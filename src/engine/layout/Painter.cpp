@@ -331,7 +331,9 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
                 Qt::IntersectClip);
         }
         bool done = false;
-        for (const LineBox& line : pl.lines()) {
+        int32_t firstLine = -1, lastLine = -1; // the lines drawn
+        for (int32_t li = 0; li < pl.lineCount(); ++li) {
+            const LineBox& line = pl.line(li);
             const qreal top = paraTop + line.top.v;
             if (top > yBottom) {
                 // In a row the next cell's lines start above again.
@@ -349,6 +351,17 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
             }
             if (o.showLine && !o.showLine(top, top + line.height.v))
                 continue;
+            if (firstLine < 0)
+                firstLine = li;
+            lastLine = li;
+        }
+        if (firstLine >= 0 && pl.frame())
+            paintParagraphFrame(painter, o, pl, paraStart, paraTop, firstLine, lastLine);
+        for (int32_t li = std::max(firstLine, 0); li <= lastLine; ++li) {
+            const LineBox& line = pl.line(li);
+            const qreal top = paraTop + line.top.v;
+            if (o.showLine && !o.showLine(top, top + line.height.v))
+                continue;
             paintLine(painter, *look, p, pl, line, paraTop);
         }
         if (cut)
@@ -357,6 +370,29 @@ void Painter::paint(QPainter& painter, const PaintOptions& o) {
             break;
     }
     painter.restore();
+}
+
+void Painter::paintParagraphFrame(QPainter& painter, const PaintOptions& o,
+                                  const ParagraphLayout& pl, CharPos paraStart, qreal paraTop,
+                                  int32_t firstLine, int32_t lastLine) {
+    const FrameBox& box = *pl.frame();
+    const auto dx = [&](qreal x) { return o.origin.x() + (x - o.from.x.v) * o.scale; };
+    const auto dy = [&](qreal y) { return o.origin.y() + (y - o.from.y.v) * o.scale; };
+    const QRectF r(QPointF(dx(box.left), dy(paraTop + box.top)),
+                   QPointF(dx(box.right), dy(paraTop + box.bottom)));
+    // Only the part beside the lines drawn: a paragraph split over pages shows its frame's top
+    // on the first page and its bottom on the last.
+    const LineBox& first = pl.line(firstLine);
+    const LineBox& last = pl.line(lastLine);
+    const qreal top = firstLine == 0 ? r.top() : dy(paraTop + first.top.v);
+    const qreal bottom =
+        lastLine == pl.lineCount() - 1 ? r.bottom() : dy(paraTop + last.top.v + last.height.v);
+    // Where a page starts or ends inside the frame, it is closed there.
+    const bool pageTop = o.firstChar > CharPos(0) && paraStart + first.start == o.firstChar &&
+                         (firstLine > 0 || box.openTop);
+    const bool pageBottom = o.endChar >= CharPos(0) && paraStart + last.end() == o.endChar &&
+                            (lastLine < pl.lineCount() - 1 || box.openBottom);
+    paintFrame(painter, box, r, top, bottom, o.scale, o.textColor, pageTop, pageBottom);
 }
 
 void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,

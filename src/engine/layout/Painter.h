@@ -57,6 +57,9 @@ public:
     void paint(QPainter& painter, const PaintOptions& options);
 
 private:
+    void paintParagraphFrame(QPainter& painter, const PaintOptions& o, const ParagraphLayout& pl,
+                             model::CharPos paraStart, qreal paraTop, int32_t firstLine,
+                             int32_t lastLine);
     void paintLine(QPainter& painter, const PaintOptions& o, model::ParaIndex p,
                    const ParagraphLayout& pl, const LineBox& line, qreal paraTop);
     QRawFont rawFont(const model::CharFormat& format, qreal pixels);

@@ -288,8 +288,12 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
     const std::vector<uint8_t> canBreak = boundaries(QTextBoundaryFinder::Line, t);
     const std::vector<uint8_t> grapheme = boundaries(QTextBoundaryFinder::Grapheme, t);
 
-    qreal firstIndent = pf.startIndent;
-    const qreal restIndent = qreal(pf.startIndent) + pf.offset;
+    // Borders and shading stand across the indents; the text moves in by the room the side
+    // borders take.
+    ParagraphFrame frame = paragraphFrame(pf);
+    const qreal startIndent = qreal(pf.startIndent) + frame.room(model::SideLeft);
+    qreal firstIndent = startIndent;
+    const qreal restIndent = startIndent + pf.offset;
     qreal numberAscent = 0, numberDescent = 0, numberGap = 0;
     if (!source.numberText.isEmpty() && !b.runs_.empty()) {
         model::CharFormat nf = *b.runs_.front().format;
@@ -305,16 +309,16 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         numberDescent = e.descent;
         numberGap = e.lineGap;
         out.numberText_ = source.numberText;
-        out.numberX_ = Twips(pf.startIndent);
+        out.numberX_ = Twips(startIndent);
         if (pf.effects & PFE_RTLPARA) // the label stands at the right, in the start indent
-            out.numberX_ = Twips(width.v - pf.startIndent - roundTw(numberWidth));
-        const qreal labelEnd = pf.startIndent + numberWidth;
+            out.numberX_ = Twips(width.v - startIndent - roundTw(numberWidth));
+        const qreal labelEnd = startIndent + numberWidth;
         firstIndent =
-            pf.startIndent + std::max({qreal(pf.offset), qreal(pf.numberingTab), numberWidth});
+            startIndent + std::max({qreal(pf.offset), qreal(pf.numberingTab), numberWidth});
         if (source.listFollow == model::ListFollow::Tab) {
             // To the hanging indent when the label leaves room before it, else to the next
             // default stop after the label, as a tab would.
-            const qreal hanging = qreal(pf.startIndent) + pf.offset;
+            const qreal hanging = qreal(startIndent) + pf.offset;
             const qreal step = source.defaultTabWidth > 0 ? source.defaultTabWidth : 720;
             firstIndent = hanging > labelEnd + 0.5
                               ? hanging
@@ -328,10 +332,10 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         }
     } else if (pf.numbering != 0 && (pf.numberingStyle & 0x0F00) == PFNS_NONUMBER) {
         // A list paragraph without a number of its own starts where an item's text would.
-        firstIndent = pf.startIndent + std::max(pf.offset, int32_t(pf.numberingTab));
+        firstIndent = startIndent + std::max(pf.offset, int32_t(pf.numberingTab));
     }
 
-    const qreal rightEdge = qreal(width.v) - pf.rightIndent;
+    const qreal rightEdge = qreal(width.v) - pf.rightIndent - frame.room(model::SideRight);
     // A right-to-left paragraph is laid out from its start edge, the right one, and mirrored
     // at the end of each line: its indents and tab stops count from the right margin, while
     // its alignment names the side of the page the lines keep to, as other programs read it.
@@ -356,6 +360,20 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
     std::vector<qreal> xs(size_t(n) + 1, 0.0);
     out.x_.resize(size_t(n), 0);
     qreal top = source.noSpaceBefore ? 0 : pf.spaceBefore;
+    if (!frame.empty()) {
+        // The frame goes from indent to indent, the top and bottom borders with their space
+        // added to the paragraph's height.
+        FrameBox box;
+        box.openTop = source.joinAbove;
+        box.openBottom = source.joinBelow;
+        box.left = std::min(pf.startIndent, pf.startIndent + pf.offset);
+        box.right = width.v - pf.rightIndent;
+        box.top = box.openTop ? 0 : roundTw(top);
+        if (!box.openTop)
+            top += frame.room(model::SideTop);
+        box.frame = std::move(frame);
+        out.frame_ = std::move(box);
+    }
     int32_t s = 0;
     while (s < n) {
         const bool first = s == 0;
@@ -518,14 +536,19 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
         top += height;
         s = end;
     }
+    if (out.frame_ && !out.frame_->openBottom)
+        top += out.frame_->frame.room(model::SideBottom);
     out.height_ = Twips(roundTw(top + (source.noSpaceAfter ? 0 : pf.spaceAfter)));
+    if (out.frame_)
+        out.frame_->bottom = out.frame_->openBottom ? out.height_.v : roundTw(top);
     if (b.everythingHidden() && out.numberText_.isEmpty() && pf.tableLevel == 0) {
         // A paragraph hidden with its mark takes no room: its lines keep their characters
-        // for the caret but have no height, and its spacing goes too.
+        // for the caret but have no height, and its spacing and frame go too.
         for (LineBox& line : out.lines_) {
             line.top = line.height = line.baseline = Twips(0);
         }
         out.height_ = Twips(0);
+        out.frame_.reset();
     }
     return out;
 }
@@ -621,6 +644,12 @@ void ParagraphLayout::place(Twips dx, Twips dy) {
         l.penEnd = Twips(l.penEnd.v + dx.v);
     }
     numberX_ = Twips(numberX_.v + dx.v);
+    if (frame_) {
+        frame_->left += dx.v;
+        frame_->right += dx.v;
+        frame_->top += dy.v;
+        frame_->bottom += dy.v;
+    }
 }
 
 int32_t ParagraphLayout::offsetAt(TwipsPoint p) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/layout/ParagraphFrame.h"
 #include "engine/layout/TextMeasurer.h"
 #include "engine/model/Document.h"
 
@@ -60,6 +61,10 @@ struct ParagraphSource {
     // style.
     bool noSpaceBefore = false;
     bool noSpaceAfter = false;
+    // The paragraph shares its border frame with the one above or below: no border and no
+    // border space between them, and the fill runs on through the space between.
+    bool joinAbove = false;
+    bool joinBelow = false;
 };
 
 // A paragraph broken into lines at a width, everything in twips: positions of every character,
@@ -99,6 +104,9 @@ public:
     int32_t offsetAt(TwipsPoint point) const;
     int32_t offsetInLine(int32_t line, Twips x) const;
 
+    // The paragraph's borders and shading and where they stand; null for a paragraph without.
+    const FrameBox* frame() const { return frame_ ? &*frame_ : nullptr; }
+
     const QString& numberText() const { return numberText_; }
     Twips numberX() const { return numberX_; }
 
@@ -127,6 +135,7 @@ private:
     QString numberText_;
     Twips numberX_;
     bool rightToLeft_ = false;
+    std::optional<FrameBox> frame_;
 };
 
 } // namespace richedit::layout

@@ -134,6 +134,17 @@ public:
     int32_t EM_FORMATRANGE(bool render, FORMATRANGE* range);
     // Draws the page last formatted into the device it was formatted for, within rect (twips).
     bool EM_DISPLAYBAND(const RECT& rect);
+    // Whether the document has headers or footers for its printed pages.
+    bool HasPageBands() const;
+    // Draws the header and footer of the printed page that starts at firstChar into dc: those
+    // of the section holding it (its first page's, or the left or right page's), at the
+    // section's distances from the paper's edges and across body's width. paper and body are
+    // in twips from the device's origin, as FORMATRANGE's rectangles; pageNumber and pageCount
+    // are what the page fields show; 0 works them out from the pages as last formatted (by
+    // EM_FORMATRANGE, at body's size). A band that would run into body is left out. False
+    // when nothing was drawn.
+    bool DrawPageBands(DeviceContext* dc, const RECT& paper, const RECT& body, int32_t firstChar,
+                       int32_t pageNumber, int32_t pageCount);
 
     // ---- Embedded objects ----
     // The interface to the document's embedded objects; it lives as long as the engine.

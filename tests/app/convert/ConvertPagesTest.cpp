@@ -289,3 +289,50 @@ TEST_F(ConvertPagesTest, DrawsTheFirstPageAsAThumbnail) {
           QStringList{"--thumbnail", "64", "--stats", in, PathOf(u"a.png"_qs)}})
         EXPECT_EQ(RunTool(wrong).Exit, ConvertTool::UsageError) << wrong.join(u' ').toStdString();
 }
+
+namespace {
+
+// The size of every page in points, from their MediaBoxes in the order of the file.
+std::vector<QSizeF> PdfPageSizes(const QByteArray& pdf) {
+    std::vector<QSizeF> sizes;
+    const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
+    for (const QRegularExpressionMatch& m : box.globalMatch(QString::fromLatin1(pdf)))
+        sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
+}
+
+} // namespace
+
+TEST_F(ConvertPagesTest, EachSectionGoesOnItsOwnPaperWithItsHeadersAndFooters) {
+    // A portrait section, a landscape one with narrower margins and its own footer, and a
+    // portrait one again that starts on an odd page.
+    const QString in =
+        QStringLiteral(QUILLEX_SOURCE_DIR "/tests/engine/layout/documents/landscape-section.rtf");
+    const QString pdf = PathOf(QStringLiteral("out.pdf"));
+    const QString folder = PathOf(QStringLiteral("pages"));
+    const TRunResult r = RunTool(
+        {QStringLiteral("--png"), folder, QStringLiteral("--dpi"), QStringLiteral("72"), in, pdf});
+    ASSERT_EQ(r.Exit, ConvertTool::Success) << r.Err.toStdString();
+    const std::vector<QSizeF> sizes = PdfPageSizes(Read(pdf));
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0].toSize(), QSize(612, 792));
+    EXPECT_EQ(sizes[1].toSize(), QSize(792, 612));
+    EXPECT_EQ(sizes[2].toSize(), QSize(612, 792));
+    ASSERT_EQ(Entries(QStringLiteral("pages")).size(), 3);
+    const QImage wide(folder + u"/page-002.png"_qs);
+    ASSERT_FALSE(wide.isNull());
+    EXPECT_EQ(wide.size(), QSize(792, 612));
+    // The landscape section's margins are three quarters of an inch.
+    const QPoint ink = FirstInk(wide);
+    EXPECT_GE(ink.x(), 53);
+    EXPECT_LE(ink.x(), 57);
+    EXPECT_GE(ink.y(), 53);
+    EXPECT_LE(ink.y(), 62);
+    // Its footer stands half an inch above the bottom edge.
+    bool footer = false;
+    for (int y = 612 - 50; y < 612 - 30 && !footer; ++y)
+        for (int x = 600; x < 740 && !footer; ++x)
+            footer = qGray(wide.pixel(x, y)) < 128;
+    EXPECT_TRUE(footer);
+}

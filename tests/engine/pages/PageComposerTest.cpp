@@ -1,0 +1,191 @@
+#include "../layout/LayoutTestSupport.h"
+
+#include "engine/pages/PageComposer.h"
+#include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfStreams.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace richedit;
+using namespace richedit::pages;
+using layout::test::FixedMeasurer;
+
+namespace {
+
+// Letter with one-inch margins where the document says nothing.
+PageGeometry resolve(const rtf::PageSettings& s) {
+    const auto [w, h] = s.paper(12240, 15840);
+    return {w,
+            h,
+            s.marginLeft.value_or(1440),
+            s.marginRight.value_or(1440),
+            s.marginTop.value_or(1440),
+            s.marginBottom.value_or(1440)};
+}
+
+struct Composed {
+    model::Document doc;
+    FixedMeasurer measurer;
+    std::unique_ptr<PageComposer> composer;
+
+    explicit Composed(const QByteArray& rtf) {
+        rtf::BufferSource source(rtf);
+        EXPECT_EQ(rtf::readRtf(source, doc).status, rtf::ReadResult::Ok);
+        composer = std::make_unique<PageComposer>(doc, measurer, resolve, QDate(2026, 1, 2));
+    }
+    const std::vector<ComposedPage>& pages() { return composer->pages(); }
+    QString textAt(model::CharPos at) const {
+        const model::ParaIndex p = doc.paragraphAt(at);
+        return doc.paragraph(p).text.mid(at - doc.paragraphStart(p), 2);
+    }
+};
+
+// n paragraphs of one line each.
+QByteArray lines(int n, const char* word) {
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += QByteArray("\\pard ") + word + QByteArray::number(i) + "\\par\n";
+    return out;
+}
+
+} // namespace
+
+TEST(PageComposer, ADocumentWithoutSectionsFillsPagesOfItsPaper) {
+    // 15840 - 2880 = 12960 twips of height for lines of 240: 54 to a page.
+    Composed c("{\\rtf1\\ansi " + lines(120, "line") + "}");
+    const auto& pages = c.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(c.doc.paragraphAt(pages[1].start).v, 54);
+    EXPECT_EQ(c.doc.paragraphStart(c.doc.paragraphAt(pages[1].start)), pages[1].start);
+    EXPECT_EQ(pages[0].geometry, (PageGeometry{12240, 15840, 1440, 1440, 1440, 1440}));
+    EXPECT_EQ(pages[0].bodyTop, 1440);
+    EXPECT_EQ(pages[0].bodyBottom, 15840 - 1440);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].number, int32_t(i) + 1);
+        EXPECT_FALSE(pages[i].blank);
+        if (i > 0) {
+            EXPECT_EQ(pages[i].start, pages[i - 1].next);
+        }
+    }
+    EXPECT_TRUE(pages[0].firstOfSection);
+    EXPECT_FALSE(pages[1].firstOfSection);
+}
+
+TEST(PageComposer, SectionsStartPagesOfTheirOwnPaperAndNumbering) {
+    Composed c("{\\rtf1\\ansi " + lines(3, "a") +
+               "\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\marglsxn720\\pgnrestart"
+               "\\pgnstarts10 " +
+               lines(3, "b") + "\\sect\\sectd\\sbknone " + lines(3, "c") +
+               "\\sect\\sectd\\sbkodd " + lines(3, "d") + "\\sect\\sectd\\sbkeven " +
+               lines(3, "e") + "}");
+    const auto& pages = c.pages();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(c.textAt(pages[0].start), u"a0"_qs);
+    // The landscape section on its own page, numbered from 10; the continuous one goes on it.
+    EXPECT_EQ(c.textAt(pages[1].start), u"b0"_qs);
+    EXPECT_EQ(pages[1].geometry, (PageGeometry{15840, 12240, 720, 1440, 1440, 1440}));
+    EXPECT_EQ(pages[1].number, 10);
+    EXPECT_EQ(pages[1].section, 1);
+    EXPECT_EQ(c.textAt(pages[1].next), u"d0"_qs);
+    // Page 11 is odd: the next section starts there; then an even page is wanted after 11, and
+    // 12 is even.
+    EXPECT_EQ(pages[2].number, 11);
+    EXPECT_EQ(c.textAt(pages[2].start), u"d0"_qs);
+    EXPECT_FALSE(pages[2].blank);
+    EXPECT_EQ(pages[2].geometry, (PageGeometry{12240, 15840, 1440, 1440, 1440, 1440}));
+    EXPECT_EQ(pages[3].number, 12);
+    EXPECT_FALSE(pages[3].blank);
+    EXPECT_EQ(c.textAt(pages[3].start), u"e0"_qs);
+    // Here the second even page after page 2 needs an empty page before it.
+    Composed odd("{\\rtf1\\ansi " + lines(3, "a") + "\\sect\\sbkeven " + lines(3, "b") +
+                 "\\sect\\sbkeven " + lines(3, "c") + "}");
+    const auto& o = odd.pages();
+    ASSERT_EQ(o.size(), 4u);
+    EXPECT_EQ(odd.textAt(o[1].start), u"b0"_qs);
+    EXPECT_EQ(o[1].number, 2);
+    EXPECT_TRUE(o[2].blank);
+    EXPECT_EQ(o[2].number, 3);
+    EXPECT_EQ(o[3].number, 4);
+    EXPECT_EQ(odd.textAt(o[3].start), u"c0"_qs);
+}
+
+TEST(PageComposer, AHeaderTallerThanTheMarginPushesTheBodyDown) {
+    // A header of three lines (720 twips) from 400: it reaches 1120, inside the margin of 1440;
+    // one of eight lines reaches 2320 and the body starts there. The footer of two lines sits
+    // 500 from the bottom: 15840 - 500 - 480 = 14860 is below the margin's 14400.
+    Composed small("{\\rtf1\\ansi\\headery400\\footery500{\\header\\pard 1\\par\\pard 2\\par"
+                   "\\pard 3\\par}{\\footer\\pard f\\par\\pard g\\par}" +
+                   lines(5, "x") + "}");
+    ASSERT_EQ(small.pages().size(), 1u);
+    EXPECT_EQ(small.pages()[0].bodyTop, 1440);
+    EXPECT_EQ(small.pages()[0].bodyBottom, 15840 - 1440);
+    QByteArray tall = "{\\rtf1\\ansi\\headery400{\\header";
+    for (int i = 0; i < 8; ++i)
+        tall += "\\pard h\\par";
+    tall += "}{\\footer";
+    for (int i = 0; i < 8; ++i)
+        tall += "\\pard f\\par";
+    tall += "}" + lines(5, "x") + "}";
+    Composed big(tall);
+    ASSERT_EQ(big.pages().size(), 1u);
+    EXPECT_EQ(big.pages()[0].bodyTop, 400 + 8 * 240);
+    EXPECT_EQ(big.pages()[0].bodyBottom, 15840 - 720 - 8 * 240);
+}
+
+TEST(PageComposer, HeadersAndFootersByPageKind) {
+    Composed c("{\\rtf1\\ansi\\facingp\\titlepg{\\headerf\\pard F\\par}{\\headerl\\pard L\\par}"
+               "{\\headerr\\pard R\\par}" +
+               lines(120, "x") + "}");
+    const auto& pages = c.pages();
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_TRUE(pages[0].header.contains(" F"));
+    EXPECT_TRUE(pages[1].header.contains(" L"));
+    EXPECT_TRUE(pages[2].header.contains(" R"));
+}
+
+TEST(PageComposer, DrawsTheBandsWithTheirPageNumbers) {
+    Composed c("{\\rtf1\\ansi{\\footer\\pard\\qc {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}" +
+               lines(60, "x") + "}");
+    ASSERT_EQ(c.pages().size(), 2u);
+    // The footer's text is drawn: the bottom band of the page is not empty.
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        c.composer->drawPage(painter, 1, QPointF(0, 0), 0.05);
+    }
+    const auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(792 - 48, 792 - 36)) << "the footer, 720 twips above the bottom";
+    EXPECT_TRUE(inked(72, 100)) << "the body";
+    EXPECT_FALSE(inked(0, 70)) << "no header";
+}
+
+TEST(PageComposer, ABandOfALaterSectionUsesTheDocumentsColours) {
+    // Nothing before the body is kept, so the colour table reaches the band through the
+    // section break that holds it.
+    Composed c("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}" + lines(2, "a") +
+               "\\sect{\\header\\pard\\cf1\\fs72 RED\\par}" + lines(2, "b") + "}");
+    ASSERT_EQ(c.pages().size(), 2u);
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        c.composer->drawPage(painter, 1, QPointF(0, 0), 0.05);
+    }
+    bool red = false;
+    for (int y = 36; y < 72 && !red; ++y)
+        for (int x = 0; x < 612 && !red; ++x) {
+            const QColor px = image.pixelColor(x, y);
+            red = px.red() > 200 && px.green() < 80 && px.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+}

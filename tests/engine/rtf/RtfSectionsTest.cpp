@@ -1,0 +1,202 @@
+// Sections, headers and footers read back from what the reader keeps of a document.
+
+#include "engine/rtf/RtfSections.h"
+#include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfStreams.h"
+#include "engine/rtf/RtfWriter.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace richedit;
+using rtf::Section;
+
+namespace {
+
+void read(const QByteArray& rtf, model::Document& doc) {
+    rtf::BufferSource source(rtf);
+    ASSERT_EQ(rtf::readRtf(source, doc).status, rtf::ReadResult::Ok);
+}
+
+QString textOf(const QByteArray& rtf) {
+    model::Document doc;
+    read(rtf, doc);
+    QString text;
+    for (int32_t p = 0; p < doc.paragraphCount(); ++p)
+        text += doc.paragraph(model::ParaIndex(p)).text;
+    return text;
+}
+
+} // namespace
+
+TEST(RtfSections, ADocumentWithoutSectionsIsOneSectionOnItsPage) {
+    model::Document doc;
+    read("{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1000 Text\\par}", doc);
+    const std::vector<Section> s = rtf::documentSections(doc);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].start, model::CharPos(0));
+    EXPECT_EQ(s[0].page.paperWidth, 11906);
+    EXPECT_EQ(s[0].page.marginLeft, 1000);
+    EXPECT_FALSE(s[0].page.marginRight);
+    EXPECT_TRUE(s[0].headers[Section::Both].isEmpty());
+    EXPECT_EQ(s[0].pageStart, 1);
+    EXPECT_FALSE(rtf::facingPages(doc));
+}
+
+TEST(RtfSections, EachSectionTakesOverWhatTheOneBeforeSaidUnlessItStartsAgain) {
+    model::Document doc;
+    read("{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\facingp\\pgnstart5"
+         "\\sectd\\titlepg\\headery500{\\header\\pard Head\\par}{\\headerf\\pard First\\par}"
+         "\\pard One"
+         "\\sect\\sectd\\sbknone\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\marglsxn720"
+         "\\pgnrestart\\pgnstarts3\\pgnucrm{\\footerl\\pard Left\\par}"
+         "\\pard Two"
+         "\\sect\\sbkodd\\pard Three"
+         "\\sect\\sectd\\sbkeven\\pard Four\\par}",
+         doc);
+    EXPECT_TRUE(rtf::facingPages(doc));
+    const std::vector<Section> s = rtf::documentSections(doc);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].breakKind, Section::NewPage);
+    EXPECT_TRUE(s[0].titlePage);
+    EXPECT_EQ(s[0].headerY, 500);
+    EXPECT_EQ(s[0].pageStart, 5); // the document's first page number
+    EXPECT_TRUE(s[0].restartNumbers);
+    EXPECT_TRUE(s[0].headers[Section::Both].contains("Head"));
+    EXPECT_TRUE(s[0].headers[Section::First].contains("First"));
+
+    EXPECT_EQ(s[1].start, model::CharPos(4));
+    EXPECT_EQ(s[1].breakKind, Section::Continuous);
+    EXPECT_TRUE(s[1].page.landscape);
+    EXPECT_EQ(s[1].page.paper(0, 0), std::make_pair(15840, 12240));
+    EXPECT_EQ(s[1].page.marginLeft, 720);
+    EXPECT_FALSE(s[1].titlePage); // \sectd took it back
+    EXPECT_EQ(s[1].headerY, 720);
+    EXPECT_TRUE(s[1].restartNumbers);
+    EXPECT_EQ(s[1].pageStart, 3);
+    EXPECT_EQ(s[1].numberFormat, model::ListFormat::UpperRoman);
+    EXPECT_TRUE(s[1].headers[Section::Both].contains("Head")); // the headers go on
+    EXPECT_TRUE(s[1].footers[Section::Left].contains("Left"));
+
+    // Without \sectd the section is the one before with its own words over it.
+    EXPECT_EQ(s[2].breakKind, Section::OddPage);
+    EXPECT_TRUE(s[2].page.landscape);
+    EXPECT_EQ(s[2].page.marginLeft, 720);
+    EXPECT_FALSE(s[2].restartNumbers); // each section break continues the numbering
+    EXPECT_EQ(s[2].numberFormat, model::ListFormat::UpperRoman);
+
+    EXPECT_EQ(s[3].breakKind, Section::EvenPage);
+    EXPECT_FALSE(s[3].page.landscape);
+    EXPECT_EQ(s[3].page.marginLeft, 1440); // the document's again
+    EXPECT_EQ(s[3].numberFormat, 0);
+}
+
+TEST(RtfSections, TheBandOfAPageByItsKind) {
+    Section s;
+    s.headers[Section::Both] = "both";
+    s.headers[Section::Left] = "left";
+    s.headers[Section::First] = "first";
+    struct Case {
+        bool titlePage, first, even, facing;
+        const char* band;
+    } cases[] = {
+        {false, true, false, false, "both"}, {true, true, false, false, "first"},
+        {true, false, false, false, "both"}, {false, false, true, false, "both"},
+        {false, false, true, true, "left"},  {false, false, false, true, "both"},
+        {true, true, true, true, "first"},
+    };
+    for (const Case& c : cases) {
+        s.titlePage = c.titlePage;
+        EXPECT_EQ(rtf::pageBand(s, false, c.first, c.even, c.facing), QByteArray(c.band))
+            << c.titlePage << c.first << c.even << c.facing;
+    }
+}
+
+TEST(RtfSections, PageFieldsShowThePagesValues) {
+    rtf::PageFields f;
+    f.page = 4;
+    f.pages = 12;
+    f.sectionPages = 7;
+    f.date = QDate(2026, 3, 9);
+    struct Case {
+        const char* group;
+        int16_t format;
+        const char* text;
+    } cases[] = {
+        {"{\\footer Page \\chpgn  of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}", 0,
+         "Page 4 of 12\r"},
+        {"{\\footer {\\field{\\*\\fldinst { PAGE \\\\* MERGEFORMAT}}{\\fldrslt {\\b 1}}}\\par}", 0,
+         "4\r"},
+        {"{\\header {\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 9}}\\par}", 0, "7\r"},
+        {"{\\header \\chpgn\\par}", model::ListFormat::LowerRoman, "iv\r"},
+        {"{\\header \\chpgn\\par}", model::ListFormat::UpperLetter, "D\r"},
+        {"{\\header {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt x}}\\par}", 0,
+         "2026-03-09\r"},
+        // Fields of other kinds keep their result.
+        {"{\\header {\\field{\\*\\fldinst AUTHOR}{\\fldrslt Ann}}\\par}", 0, "Ann\r"},
+        // A group without fields is read as it is; a broken one shows nothing.
+        {"{\\header Plain\\par}", 0, "Plain\r"},
+        {"{\\header {\\field{\\*\\fldinst PAGE", 0, ""},
+    };
+    for (const Case& c : cases) {
+        f.numberFormat = c.format;
+        const QString text = textOf(rtf::bandDocument(c.group, nullptr, f));
+        EXPECT_EQ(text.trimmed(), QString::fromLatin1(c.text).trimmed()) << c.group;
+    }
+}
+
+TEST(RtfSections, TheBandKeepsTheDocumentsFontsAndColours) {
+    model::Document doc;
+    read("{\\rtf1\\ansi{\\fonttbl{\\f3\\fswiss Liberation Sans;}}{\\colortbl;\\red255\\green0"
+         "\\blue0;}{\\header\\pard\\f3\\cf1 Red\\par}\\pard Body\\par}",
+         doc);
+    const std::vector<Section> s = rtf::documentSections(doc);
+    const QByteArray band =
+        rtf::bandDocument(s[0].headers[Section::Both], doc.kept().format.source.get(), {});
+    model::Document header;
+    read(band, header);
+    ASSERT_GE(header.paragraphCount(), 1);
+    const model::Paragraph& p = header.paragraph(model::ParaIndex(0));
+    EXPECT_EQ(p.text.left(3), u"Red"_qs);
+    const model::CharFormat& cf = header.charFormats()[p.runs.front().format];
+    EXPECT_EQ(cf.face, u"Liberation Sans"_qs);
+    EXPECT_EQ(cf.textColor, 0x0000FFu);
+}
+
+TEST(RtfSections, SectionsHeadersAndFootersSurviveWritingBack) {
+    for (const char* name : {"letter-with-letterhead.rtf", "landscape-section.rtf"}) {
+        SCOPED_TRACE(name);
+        QFile f(QStringLiteral(QUILLEX_SOURCE_DIR "/tests/engine/layout/documents/") +
+                QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        model::Document first;
+        read(f.readAll(), first);
+        rtf::BufferSink sink;
+        ASSERT_TRUE(rtf::writeRtf(first, model::CharPos(0), first.end(), sink));
+        model::Document second;
+        read(sink.bytes, second);
+        const std::vector<Section> a = rtf::documentSections(first);
+        const std::vector<Section> b = rtf::documentSections(second);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_GT(a.size() + size_t(!a[0].headers[Section::First].isEmpty()), 1u);
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].start, b[i].start);
+            EXPECT_EQ(a[i].breakKind, b[i].breakKind);
+            EXPECT_EQ(a[i].page.paper(0, 0), b[i].page.paper(0, 0));
+            EXPECT_EQ(a[i].page.marginLeft, b[i].page.marginLeft);
+            EXPECT_EQ(a[i].titlePage, b[i].titlePage);
+            EXPECT_EQ(a[i].pageStart, b[i].pageStart);
+            EXPECT_EQ(a[i].numberFormat, b[i].numberFormat);
+            for (int k = 0; k < Section::KindCount; ++k) {
+                // The same text in each band (the writer may renumber fonts and colours).
+                const QByteArray x = rtf::bandDocument(a[i].headers[size_t(k)],
+                                                       first.kept().format.source.get(), {});
+                const QByteArray y = rtf::bandDocument(b[i].headers[size_t(k)],
+                                                       second.kept().format.source.get(), {});
+                EXPECT_EQ(textOf(x), textOf(y));
+                EXPECT_EQ(a[i].footers[size_t(k)].isEmpty(), b[i].footers[size_t(k)].isEmpty());
+            }
+        }
+    }
+}

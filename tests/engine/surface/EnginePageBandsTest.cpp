@@ -1,0 +1,129 @@
+#include "engine/surface/DeviceContext.h"
+#include "engine/surface/RichEditEngine.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace richedit;
+
+namespace {
+
+void streamRtf(RichEditEngine& e, const QByteArray& rtf) {
+    qsizetype pos = 0;
+    EDITSTREAM es;
+    es.pfnCallback = [&](uintptr_t, uint8_t* buf, int32_t cb, int32_t& pcb) -> uint32_t {
+        pcb = int32_t(std::min<qsizetype>(cb, rtf.size() - pos));
+        std::memcpy(buf, rtf.constData() + pos, size_t(pcb));
+        pos += pcb;
+        return 0;
+    };
+    e.EM_STREAMIN(SF_RTF, es);
+}
+
+// Whether any pixel of the rows [top, bottom) is not white.
+bool inked(const QImage& image, int top, int bottom) {
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(EnginePageBands, PrintedPagesShowTheDocumentsHeaderAndFooter) {
+    RichEditEngine plain;
+    plain.WM_SETTEXT(u"No bands\r"_qs);
+    EXPECT_FALSE(plain.HasPageBands());
+
+    RichEditEngine e;
+    QByteArray rtf = "{\\rtf1\\ansi\\headery360\\footery360{\\header\\pard Head\\par}"
+                     "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+    for (int i = 0; i < 80; ++i)
+        rtf += "\\pard Body line\\par";
+    rtf += "}";
+    streamRtf(e, rtf);
+    ASSERT_TRUE(e.HasPageBands());
+
+    // A Letter page at 72 dpi: one-inch margins, the header a quarter inch from the top.
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(72 / 0.0254));
+    page.setDotsPerMeterY(int(72 / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        DeviceContext dc(painter);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = &dc;
+        fr.rcPage = {0, 0, 12240, 15840};
+        fr.rc = {1440, 1440, 12240 - 1440, 15840 - 1440};
+        fr.chrg = {0, -1};
+        const RECT body = fr.rc;
+        e.EM_FORMATRANGE(true, &fr);
+        EXPECT_TRUE(e.DrawPageBands(&dc, fr.rcPage, body, 0, 0, 0));
+        EXPECT_FALSE(plain.DrawPageBands(&dc, fr.rcPage, body, 0, 1, 1));
+        EXPECT_FALSE(e.DrawPageBands(nullptr, fr.rcPage, body, 0, 1, 1));
+        e.EM_FORMATRANGE(false, nullptr);
+    }
+    EXPECT_TRUE(inked(page, 18, 36)) << "the header, a quarter inch from the top";
+    EXPECT_TRUE(inked(page, 792 - 36, 792 - 18)) << "the footer, a quarter inch from the bottom";
+    EXPECT_FALSE(inked(page, 0, 17));
+    EXPECT_FALSE(inked(page, 792 - 17, 792));
+
+    // Margins too small for the bands: the text is not drawn over.
+    QImage tight(612, 792, QImage::Format_RGB32);
+    tight.setDotsPerMeterX(int(72 / 0.0254));
+    tight.setDotsPerMeterY(int(72 / 0.0254));
+    tight.fill(Qt::white);
+    QPainter painter(&tight);
+    DeviceContext dc(painter);
+    const RECT paper = {0, 0, 12240, 15840};
+    const RECT body = {360, 360, 12240 - 360, 15840 - 360};
+    EXPECT_FALSE(e.DrawPageBands(&dc, paper, body, 0, 1, 1));
+    painter.end();
+    EXPECT_FALSE(inked(tight, 0, 792));
+}
+
+TEST(EnginePageBands, PagesAreNumberedAsTheirSectionsSay) {
+    // Two pages of a first section, then one that starts again at 5 in roman numerals: its
+    // first page shows "v", as if asked for number 5, and not "3".
+    RichEditEngine e;
+    QByteArray rtf = "{\\rtf1\\ansi{\\footer\\pard\\qc\\fs48 {\\field{\\*\\fldinst PAGE}{\\fldrslt "
+                     "1}}\\par}";
+    for (int i = 0; i < 80; ++i)
+        rtf += "\\pard Body line\\par";
+    rtf += "\\sect\\sectd\\pgnrestart\\pgnstarts5\\pgnlcrm{\\footer\\pard\\qc\\fs48 "
+           "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Next\\par}";
+    streamRtf(e, rtf);
+    const int32_t second = e.WM_GETTEXT().indexOf(u"Next"_qs);
+    ASSERT_GT(second, 0);
+    const auto drawn = [&](int32_t number) {
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(72 / 0.0254));
+        page.setDotsPerMeterY(int(72 / 0.0254));
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        DeviceContext dc(painter);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = &dc;
+        fr.rcPage = {0, 0, 12240, 15840};
+        fr.rc = {1440, 1440, 12240 - 1440, 15840 - 1440};
+        const RECT body = fr.rc;
+        for (int32_t from = 0; from < second;) { // the pages before, as a print job formats them
+            fr.rc = body;
+            fr.chrg = {from, -1};
+            from = e.EM_FORMATRANGE(false, &fr);
+        }
+        EXPECT_TRUE(e.DrawPageBands(&dc, fr.rcPage, body, second, number, number ? 3 : 0));
+        painter.end();
+        return page.copy(0, 720, 612, 72);
+    };
+    const QImage automatic = drawn(0);
+    EXPECT_EQ(automatic, drawn(5));
+    EXPECT_NE(automatic, drawn(3));
+    e.EM_FORMATRANGE(false, nullptr);
+}
