@@ -25,8 +25,9 @@ bool hasRightToLeft(QStringView text) {
         if ((u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF) ||
             u == 0x200F || u == 0x202B || u == 0x202E || u == 0x2067)
             return true;
-        if (c.isHighSurrogate())
-            return true; // scripts beyond the first plane are left to the algorithm itself
+        // Right-to-left scripts beyond the first plane (U+10800-U+10FFF, U+1E800-U+1EFFF).
+        if ((u >= 0xD802 && u <= 0xD803) || (u >= 0xD83A && u <= 0xD83B))
+            return true;
     }
     return false;
 }

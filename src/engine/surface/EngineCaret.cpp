@@ -87,8 +87,8 @@ std::optional<CharPos> RichEditEngine::visualStep(CharPos caret, bool right) {
     int32_t best = -1;
     int32_t bestX = 0;
     for (int32_t o = line.start; o < line.end(); ++o) {
-        if (o == offset)
-            continue;
+        if (o == offset || doc_.charAt(paraStart + o).isLowSurrogate())
+            continue; // no place inside a surrogate pair
         const int32_t ox = pl.xOfOffset(o).v;
         if ((right ? ox > x : ox < x) && (best < 0 || (right ? ox < bestX : ox > bestX))) {
             best = o;
