@@ -3,13 +3,18 @@
 // project; the test skips when it is absent.
 
 #include "engine/model/ListLabels.h"
+#include "engine/model/PictureObject.h"
 #include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 using namespace richedit;
 
@@ -128,4 +133,44 @@ TEST(RtfCorpus, EveryDocumentLoadsAndWellFormedOnesMatchTheirText) {
     EXPECT_GE(agreed * 100, compared * 97);
     RecordProperty("agreed", agreed);
     RecordProperty("compared", compared);
+}
+
+// Objects that other word processors embedded (a Word picture, equations, Visio drawings, each
+// with its OLE storage) keep their class, data and picture byte for
+// byte when we write the document and read it again.
+TEST(RtfCorpus, ObjectsOfOtherWordProcessorsKeepTheirData) {
+    const QDir dir(corpusDir());
+    if (!dir.exists(u"INDEX.tsv"_qs))
+        GTEST_SKIP() << "no corpus at " << dir.absolutePath().toStdString();
+    const auto objectsOf = [](const model::Document& doc) {
+        std::vector<std::tuple<QByteArray, QByteArray, QByteArray>> out;
+        for (model::ParaIndex p(0); p.v < doc.paragraphCount(); ++p)
+            for (const model::ObjectAt& at : doc.paragraph(p).objects)
+                if (const auto* o = dynamic_cast<const model::OleObjectData*>(at.object.get()))
+                    out.emplace_back(o->className, o->data,
+                                     o->result ? o->result->data : QByteArray());
+        return out;
+    };
+    int objects = 0;
+    for (const QString& name : {u"8dc86e172f277069.rtf"_qs, u"9d6d48dee66a9705.rtf"_qs}) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        model::Document first;
+        rtf::BufferSource src(file.readAll());
+        ASSERT_EQ(rtf::readRtf(src, first).status, rtf::ReadResult::Ok) << name.toStdString();
+        rtf::BufferSink sink;
+        ASSERT_TRUE(rtf::writeRtf(first, model::CharPos(0), first.end(), sink));
+        model::Document second;
+        rtf::BufferSource again(sink.bytes);
+        ASSERT_EQ(rtf::readRtf(again, second).status, rtf::ReadResult::Ok);
+        const auto before = objectsOf(first);
+        EXPECT_FALSE(before.empty()) << name.toStdString();
+        EXPECT_TRUE(before == objectsOf(second)) << name.toStdString();
+        for (const auto& [cls, data, picture] : before)
+            EXPECT_FALSE(cls.isEmpty() || data.isEmpty() || picture.isEmpty())
+                << name.toStdString() << " " << cls.toStdString();
+        objects += int(before.size());
+    }
+    std::cout << "[ corpus ] " << objects << " objects of other word processors kept\n";
 }
