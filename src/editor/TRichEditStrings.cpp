@@ -334,8 +334,10 @@ void TRichEditStrings::LoadFromFile(const QString& FileName) {
         FConverter.reset();
         throw;
     }
-    // An opened document's automatic links show their files as they are now.
+    // An opened document's automatic links show their files as they are now, and it is
+    // printed within the margins it asks for.
     FRichEdit->UpdateAutomaticLinks();
+    FRichEdit->TakeDocumentMargins();
 }
 
 void TRichEditStrings::SaveToFile(const QString& FileName) const {

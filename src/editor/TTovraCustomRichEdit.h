@@ -297,6 +297,9 @@ public:
     QString UpdateLinkAt(int32_t cp, const QString& path, bool onlyWhenChanged);
     // Reads the files of the document's automatic links again (after the document was opened).
     void UpdateAutomaticLinks();
+    // Sets the page margins to those the document asks for, side by side (what it does not
+    // state stays as it was).
+    void TakeDocumentMargins();
 
     // ---- Context menu ----
     // The application's menu; none lets the editor show its own (ShowDefaultPopup).

@@ -193,3 +193,19 @@ void TTovraCustomRichEdit::RegisterPreviewDialog(TTovraPreviewDialogRunner runne
 bool TTovraCustomRichEdit::PreviewDialog() {
     return gPreviewRunner && gPreviewRunner(this);
 }
+
+void TTovraCustomRichEdit::TakeDocumentMargins() {
+    if (!HandleAllocated())
+        return;
+    richedit::RECT twips;
+    if (!Engine()->DocumentMargins(twips))
+        return;
+    TTovraRichPageMargins margins;
+    margins.Assign(FPageMargins.get());
+    const TTovraUnits unit = FPageMargins->Units();
+    const int32_t sides[4] = {twips.left, twips.top, twips.right, twips.bottom};
+    for (int side = 0; side < 4; ++side)
+        if (sides[side] >= 0)
+            margins.SetValue(side, TwipsToUnits(sides[side], unit));
+    SetPageMargins(margins);
+}

@@ -639,3 +639,17 @@ TEST_F(LinesTest, PlainTextLivesInTheLinesAndTheEditorsSwitchRebuildsTheWindow) 
 }
 
 } // namespace
+
+// An opened document is printed within the margins it asks for: the sides it states replace
+// the editor's, the others stay.
+TEST_F(LinesTest, AnOpenedDocumentBringsItsMargins) {
+    writeFile(path(u"margins.rtf"_qs), "{\\rtf1\\ansi\\margl1440\\margr720\\margt2880 text\\par}");
+    TTovraRichEdit other;
+    other.PageMargins().SetBottom(50);
+    other.Lines()->LoadFromFile(path(u"margins.rtf"_qs));
+    ASSERT_EQ(other.PageMargins().Units(), unPoints);
+    EXPECT_DOUBLE_EQ(other.PageMargins().Left(), 72);
+    EXPECT_DOUBLE_EQ(other.PageMargins().Right(), 36);
+    EXPECT_DOUBLE_EQ(other.PageMargins().Top(), 144);
+    EXPECT_DOUBLE_EQ(other.PageMargins().Bottom(), 50) << "not stated: as it was";
+}

@@ -13,6 +13,13 @@
 
 namespace richedit {
 
+bool RichEditEngine::DocumentMargins(RECT& margins) const {
+    const rtf::PageSettings page = rtf::pageSettings(doc_.kept().format);
+    margins = {page.marginLeft.value_or(-1), page.marginTop.value_or(-1),
+               page.marginRight.value_or(-1), page.marginBottom.value_or(-1)};
+    return page.marginLeft || page.marginTop || page.marginRight || page.marginBottom;
+}
+
 bool RichEditEngine::HasPageBands() const {
     for (const rtf::Section& s : rtf::documentSections(doc_)) {
         for (const QByteArray& band : s.headers)

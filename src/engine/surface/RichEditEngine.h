@@ -136,6 +136,9 @@ public:
     bool EM_DISPLAYBAND(const RECT& rect);
     // Whether the document has headers or footers for its printed pages.
     bool HasPageBands() const;
+    // The margins the document asks for (its first section's, or the document's), in twips, as
+    // left, top, right and bottom; a side it does not state is -1. False when it states none.
+    bool DocumentMargins(RECT& margins) const;
     // Draws the header and footer of the printed page that starts at firstChar into dc: those
     // of the section holding it (its first page's, or the left or right page's), at the
     // section's distances from the paper's edges and across body's width. paper and body are
