@@ -20,7 +20,9 @@ void drawBorder(QPainter& painter, const TableBorder& b, QPointF a, QPointF c, Q
     if (!b.visible())
         return;
     const QColor colour = b.autoColor ? autoColour : colorOf(b.color);
-    qreal width = std::max<qreal>(b.width, 1) * scale;
+    // A border named without a width is drawn half a point wide, as word processors draw it
+    // (and as paragraph borders are).
+    qreal width = (b.width > 0 ? b.width : 10) * scale;
     Qt::PenStyle style = Qt::SolidLine;
     switch (b.kind) {
     case TableBorder::Thick:
