@@ -82,6 +82,9 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
                 StyleInfo style;
                 style.pf = closed.pf;
                 style.cf = closed.cf;
+                style.codePage = closed.codePage;
+                style.symbolFont = closed.symbolFont;
+                style.symbolChars = closed.symbolChars;
                 style.ls = closed.ls;
                 style.ilvl = closed.ilvl;
                 QString name;

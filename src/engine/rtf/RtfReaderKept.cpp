@@ -370,10 +370,11 @@ void Reader::finishCapture(Capture&& c) {
             return;
         }
         const QByteArray& group = item.content.rtf;
-        if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") && !pendingPar_ &&
+        if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") &&
             states_.size() >= 2) {
             // A footnote without a reference mark: it gets the automatic number at its place,
-            // written back as the mark, in the format around it raised as a reference is.
+            // written back as the mark, in the format around it raised as a reference is. At
+            // the start of a paragraph the number begins it, as it does when read back.
             GroupState& s = st();
             const GroupState saved = s;
             s.dest = Dest::Body;

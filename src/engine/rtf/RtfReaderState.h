@@ -82,6 +82,10 @@ struct StyleInfo {
     QString name;
     int ls = 0; // the list the style's paragraphs are items of
     int ilvl = 0;
+    // How the style's font has the characters read, as its \f word set them.
+    int codePage = 0;
+    int8_t symbolFont = -1;
+    int8_t symbolChars = -1;
 };
 
 // A list level as read, before its text is understood.

@@ -1004,6 +1004,11 @@ void Reader::paraWord(Kw kw, const Token& t) {
             pf.outlineLevel = given.outlineLevel;
             s.cf = it->cf;
             s.cf.kept = givenChars;
+            // The style's font reads the characters that follow, as its own \f word would.
+            if (it->codePage)
+                s.codePage = it->codePage;
+            s.symbolFont = it->symbolFont;
+            s.symbolChars = it->symbolChars;
             // A style's list makes its paragraphs items, unless they name a list of their own.
             if (it->ls > 0 && s.ls == 0) {
                 s.ls = it->ls;

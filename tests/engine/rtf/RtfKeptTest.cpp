@@ -280,6 +280,13 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb .}}b\\par}",
         // An old-style number indent beyond what a list level holds.
         "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnindent99999{\\pntxta .}}a\\par}",
+        // A style's symbol font reads the characters of its paragraphs, as the font itself does.
+        "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset204 Arial Cyr;}}"
+        "{\\stylesheet{\\s1\\f1 Sym;}{\\s2\\f2 Cyr;}}\\pard\\s1 \\u61587?\\'61\\par"
+        "\\pard\\s2 \\'c0\\par}",
+        // A footnote without a reference mark at the start of a paragraph.
+        "{\\rtf1 Title\\par\\pard{\\footnote \\pard {\\super\\chftn} Note.}. See\\par}",
+        "{\\rtf1 Title\\par\\pard{\\footnote \\pard Note.}}",
         // An associated font that names no font of the table.
         "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\plain\\rtlch\\af5\\afs36 \\ltrch\\dbch\\af7 x\\par}",
         // A picture of no known format inside a field kept whole (no result): kept with it.
