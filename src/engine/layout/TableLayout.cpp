@@ -1,6 +1,8 @@
 #include "engine/layout/TableLayout.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace richedit::layout {
 
@@ -105,6 +107,22 @@ int32_t TableLayout::Builder::row(int level, int32_t p, int32_t x0, int32_t avai
     }
     int32_t offset = x0;
     const int32_t rowWidth = edges[n] - edges[0];
+    // A right-to-left row has its first cell at the right: its cells are mirrored within the
+    // row's own extent, as other word processors lay them out.
+    const bool rightToLeft = def.kept.rtf.contains("\\taprtl") || def.kept.rtf.contains("\\rtlrow");
+    // The left and right edges of cell i, reaching over the cells that a merge joins to it.
+    const auto cellSpan = [&](size_t i) {
+        size_t last = i;
+        if (i < def.cells.size() && def.cells[i].mergeFirst)
+            for (size_t j = i + 1; j < n && j < def.cells.size() && def.cells[j].merged; ++j)
+                last = j;
+        int32_t left = edges[i], right = edges[last + 1];
+        if (rightToLeft) {
+            const int32_t mirror = edges[0] + edges[n];
+            std::tie(left, right) = std::pair(mirror - right, mirror - left);
+        }
+        return std::pair(left + offset, right + offset);
+    };
     if (def.alignment == 1)
         offset = x0 + (avail - rowWidth) / 2 - edges[0];
     else if (def.alignment == 2)
@@ -140,13 +158,7 @@ int32_t TableLayout::Builder::row(int level, int32_t p, int32_t x0, int32_t avai
     static const TableCell kNoCell{};
     for (size_t i = 0; i < n; ++i) {
         const TableCell& cd = i < def.cells.size() ? def.cells[i] : kNoCell;
-        int32_t left = edges[i] + offset;
-        int32_t right = edges[i + 1] + offset;
-        if (cd.mergeFirst) {
-            // A merged cell reaches over the cells that continue it.
-            for (size_t j = i + 1; j < n && j < def.cells.size() && def.cells[j].merged; ++j)
-                right = edges[j + 1] + offset;
-        }
+        const auto [left, right] = cellSpan(i);
         const int32_t padL = model::cellPadding(def, cd, model::SideLeft);
         const int32_t padR = model::cellPadding(def, cd, model::SideRight);
         const int32_t padT = model::cellPadding(def, cd, model::SideTop);
@@ -231,11 +243,8 @@ int32_t TableLayout::Builder::row(int level, int32_t p, int32_t x0, int32_t avai
     for (size_t i = 0; def.height < 0 && i < n && i < cells.size(); ++i) {
         if (role[i] == 1)
             continue;
-        int32_t right = edges[i + 1] + offset;
-        if (i < def.cells.size() && def.cells[i].mergeFirst)
-            for (size_t j = i + 1; j < n && j < def.cells.size() && def.cells[j].merged; ++j)
-                right = edges[j + 1] + offset;
-        clip(cells[i].first, cells[i].second, {edges[i] + offset, top, right, top + rowHeight});
+        const auto [left, right] = cellSpan(i);
+        clip(cells[i].first, cells[i].second, {left, top, right, top + rowHeight});
     }
     // The row's end stands right of the row.
     if (hasEnd) {
@@ -256,11 +265,7 @@ int32_t TableLayout::Builder::row(int level, int32_t p, int32_t x0, int32_t avai
     for (size_t i = 0; i < n; ++i) {
         const TableCell& cd = i < def.cells.size() ? def.cells[i] : kNoCell;
         Cell& c = r.cells[i];
-        c.left = edges[i] + offset;
-        c.right = edges[i + 1] + offset;
-        if (cd.mergeFirst)
-            for (size_t j = i + 1; j < n && j < def.cells.size() && def.cells[j].merged; ++j)
-                c.right = edges[j + 1] + offset;
+        std::tie(c.left, c.right) = cellSpan(i);
         c.hidden = cd.merged && i > 0;
         c.filled = model::cellFill(cd, c.fill);
         const auto side = [&](model::TableSide s, const TableBorder& rowBorder) {
@@ -403,16 +408,26 @@ int32_t TableLayout::cellAt(int32_t x, int32_t y) const {
         if (r.top > y)
             break;
     }
-    if (!at || at->cells.empty() || x < at->cells.front().left)
+    if (!at || at->cells.empty())
         return -1;
+    // The cell under x, else the nearest one (cells run right to left in a right-to-left row).
     const auto& cells = at->cells;
-    size_t i = cells.size() - 1;
+    size_t i = cells.size();
+    int32_t best = INT32_MAX;
     for (size_t k = 0; k < cells.size(); ++k) {
-        if (x < cells[k].right && !cells[k].hidden) {
+        if (cells[k].hidden)
+            continue;
+        const int32_t d = x < cells[k].left     ? cells[k].left - x
+                          : x >= cells[k].right ? x - cells[k].right + 1
+                                                : 0;
+        if (d < best) {
+            best = d;
             i = k;
-            break;
         }
     }
+    const int32_t leftmost = std::min(cells.front().left, cells.back().left);
+    if (i == cells.size() || x < leftmost)
+        return -1;
     return outer_[size_t(at->firstCell) + i].holder;
 }
 

@@ -321,3 +321,18 @@ TEST(TableLayout, ARowOfExactHeightCutsWhatOverflowsItsCells) {
     EXPECT_EQ(at(g, *grown, u"after"_qs).y.v, 600);
     EXPECT_FALSE(g.tableOf(ParaIndex(0))->clipOf(0));
 }
+
+// A right-to-left row has its first cell at the right: the cells are mirrored within the row,
+// and a point finds the cell that is drawn there.
+TEST(TableLayout, ARightToLeftRowHasItsFirstCellAtTheRight) {
+    auto d = read("\\trowd\\taprtl\\trgaph100\\cellx1000\\cellx4000\\intbl first\\cell\\intbl "
+                  "second\\cell\\row\\pard after");
+    test::FixedMeasurer m;
+    DocumentLayout l(*d, m, Twips(9000));
+    EXPECT_EQ(at(l, *d, u"first"_qs).x.v, 3100) << "the first cell is 3000-4000";
+    EXPECT_EQ(at(l, *d, u"second"_qs).x.v, 100) << "the second cell is 0-3000";
+    EXPECT_EQ(l.charFromPoint({Twips(3110), Twips(50)}),
+              d->paragraphStart(ParaIndex(paraWith(*d, u"first"_qs))));
+    EXPECT_EQ(l.charFromPoint({Twips(110), Twips(50)}),
+              d->paragraphStart(ParaIndex(paraWith(*d, u"second"_qs))));
+}
