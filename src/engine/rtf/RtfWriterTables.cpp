@@ -94,64 +94,31 @@ void writeKept(RtfOutput& out, const model::KeptRtf& kept, const WriterTables& t
     const model::KeptSource* src = kept.source.get();
     const bool styles = src && src == filter.styles;
     const bool lists = src && src == filter.lists && filter.listItem;
-    const char* p = kept.rtf.constData();
-    const char* end = p + kept.rtf.size();
-    const char* copied = p; // bytes before this are written
-    auto copyTo = [&](const char* to) {
+    qsizetype copied = 0; // bytes before this are written
+    auto copyTo = [&](qsizetype to) {
         if (to > copied)
-            out.raw(std::string_view(copied, size_t(to - copied)));
+            out.raw(std::string_view(kept.rtf.constData() + copied, size_t(to - copied)));
         copied = to;
     };
-    while (p < end) {
-        if (*p != '\\') {
-            ++p;
-            continue;
-        }
-        const char* start = p++;
-        const char* name = p;
-        while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-            ++p;
-        if (p == name) {
-            if (p < end)
-                ++p; // a control symbol: \'hh's digits are plain bytes
-            continue;
-        }
-        const std::string_view w(name, size_t(p - name));
-        bool neg = false, has = false;
-        int64_t value = 0;
-        if (p < end && *p == '-') {
-            neg = true;
-            ++p;
-        }
-        while (p < end && *p >= '0' && *p <= '9') {
-            value = std::min<int64_t>(value * 10 + (*p - '0'), INT32_MAX);
-            has = true;
-            ++p;
-        }
-        if (p < end && *p == ' ')
-            ++p;
-        if (w == "bin" && has) {
-            p += std::min<int64_t>(value, end - p);
-            continue;
-        }
-        const int32_t n = int32_t(neg ? -value : value);
-        if (has && isFontWord(w)) {
-            copyTo(start);
-            out.word(w, tables.keptFont(src, n));
-            out.raw(' ');
-            copied = p;
-        } else if (has && isColourWord(w)) {
-            copyTo(start);
-            out.word(w, tables.keptColour(src, n));
-            out.raw(' ');
-            copied = p;
-        } else if ((!styles && (w == "s" || w == "cs" || w == "ds" || w == "ts")) ||
-                   (!lists && w == "ls")) {
-            copyTo(start);
-            copied = p; // a reference to a table that is not written
-        }
-    }
-    copyTo(end);
+    forEachKeptWordSpan(
+        kept.rtf, [&](std::string_view w, bool has, int32_t n, qsizetype begin, qsizetype end) {
+            if (has && isFontWord(w)) {
+                copyTo(begin);
+                out.word(w, tables.keptFont(src, n));
+                out.raw(' ');
+                copied = end;
+            } else if (has && isColourWord(w)) {
+                copyTo(begin);
+                out.word(w, tables.keptColour(src, n));
+                out.raw(' ');
+                copied = end;
+            } else if ((!styles && (w == "s" || w == "cs" || w == "ds" || w == "ts")) ||
+                       (!lists && w == "ls")) {
+                copyTo(begin);
+                copied = end; // a reference to a table that is not written
+            }
+        });
+    copyTo(kept.rtf.size());
 }
 
 WriteRange clampRange(const model::Document& doc, model::CharPos from, model::CharPos to) {

@@ -18,6 +18,7 @@
 namespace richedit::rtf::detail {
 
 using model::forEachKeptWord;
+using model::forEachKeptWordSpan;
 
 // One entry of the font table.
 struct FontEntry {

@@ -1,5 +1,7 @@
 #include "engine/surface/FormatRecords.h"
 
+#include "engine/model/KeptWords.h"
+
 #include <algorithm>
 
 namespace richedit {
@@ -69,25 +71,20 @@ void fillCharRecord(const model::CharFormat& f, CHARFORMAT2W& cf, bool full) {
 namespace {
 
 // Removes every `\wordN` (a number following) from kept words, with its delimiting space.
-void dropKeptWord(model::KeptRtf& kept, const char* word) {
-    const QByteArray pattern = QByteArray("\\") + word;
-    QByteArray& rtf = kept.rtf;
-    qsizetype at = 0;
-    while ((at = rtf.indexOf(pattern, at)) >= 0) {
-        qsizetype end = at + pattern.size();
-        if (end < rtf.size() && rtf[end] == '-')
-            ++end;
-        const qsizetype digits = end;
-        while (end < rtf.size() && rtf[end] >= '0' && rtf[end] <= '9')
-            ++end;
-        if (end == digits) {
-            at = end; // another word that starts the same way
-            continue;
-        }
-        if (end < rtf.size() && rtf[end] == ' ')
-            ++end;
-        rtf.remove(at, end - at);
-    }
+void dropKeptWord(model::KeptRtf& kept, std::string_view word) {
+    QByteArray rest;
+    qsizetype copied = 0;
+    model::forEachKeptWordSpan(
+        kept.rtf, [&](std::string_view w, bool has, int32_t, qsizetype begin, qsizetype end) {
+            if (!has || w != word)
+                return;
+            rest.append(kept.rtf.constData() + copied, begin - copied);
+            copied = end;
+        });
+    if (copied == 0)
+        return;
+    rest.append(kept.rtf.constData() + copied, kept.rtf.size() - copied);
+    kept.rtf = rest;
 }
 
 } // namespace
