@@ -25,6 +25,8 @@ void Reader::open() {
         // A style's definition starts from the document's defaults, not from the formatting
         // in effect where the style sheet happens to stand.
         next.cf = plainFormat();
+        next.symbolFont = next.symbolChars = -1;
+        fontSelected(next, defaultFont_); // the default font reads the style's characters
         next.pf = ParaFormat{};
     }
     next.fontEntry = false;
@@ -402,7 +404,10 @@ void Reader::infoToken(const Token& t) {
 }
 
 void Reader::fontSelected(int number) {
-    GroupState& s = st();
+    fontSelected(st(), number);
+}
+
+void Reader::fontSelected(GroupState& s, int number) {
     const auto it = fonts_.constFind(number);
     if (it == fonts_.constEnd())
         return;

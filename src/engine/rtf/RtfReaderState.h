@@ -298,6 +298,7 @@ private:
     bool symbolFont(int font) const;
     void applyList(ParaFormat& pf);
     void fontSelected(int number);
+    void fontSelected(GroupState& s, int number);
     void finishGroup(const GroupState& closed, GroupState& parent);
 
     Tokenizer tok_;

@@ -287,6 +287,10 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         // A footnote without a reference mark at the start of a paragraph.
         "{\\rtf1 Title\\par\\pard{\\footnote \\pard {\\super\\chftn} Note.}. See\\par}",
         "{\\rtf1 Title\\par\\pard{\\footnote \\pard Note.}}",
+        // A style sheet begun after the default font became a symbol font: text that lands in
+        // the body from it is read as that font reads it.
+        "{\\rtf1\\deff3{\\fonttbl{\\f3 Serif;}}{\\f3\\fcharset2 Symbol;}"
+        "{\\stylesheet{\\s0 Normal;}\\\x01snext16 text;}}",
         // An associated font that names no font of the table.
         "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\plain\\rtlch\\af5\\afs36 \\ltrch\\dbch\\af7 x\\par}",
         // A picture of no known format inside a field kept whole (no result): kept with it.
