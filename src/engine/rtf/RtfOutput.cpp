@@ -171,7 +171,7 @@ void RtfOutput::text(QStringView s, unsigned mode) {
         if (n_ + kMaxPerChar > kBlock && !flush())
             return;
         const char16_t c = p[i];
-        if (c < 0x80 && (kAscii[c] & kPlain)) {
+        if (c < 0x80 && (kAscii[c] & kPlain) && !(mode & SymbolBytes)) {
             if (delimit_)
                 delimitBefore(c);
             buf_[n_++] = char(c);
@@ -187,6 +187,8 @@ void RtfOutput::text(QStringView s, unsigned mode) {
         case u'\\':
         case u'{':
         case u'}':
+            if (mode & SymbolBytes)
+                break;
             buf_[n_++] = '\\';
             buf_[n_++] = char(c);
             continue;

@@ -26,6 +26,9 @@ public:
         // character set the reader chooses; readers differ in the code page they choose for it,
         // but all read \uN.
         UnicodeFirst = 4,
+        // The font's bytes stand for symbols (the symbol character set): a reader turns even a
+        // plain letter or space into the font's symbol, so printable ASCII goes as \uN? too.
+        SymbolBytes = 8,
     };
 
     explicit RtfOutput(ByteSink& sink) : sink_(sink) {}

@@ -576,7 +576,9 @@ void BodyWriter::field(const model::Paragraph& para, size_t& run, int32_t& runSt
         target.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
         out_.raw(local ? "{\\field{\\*\\fldinst{HYPERLINK \\\\l \""
                        : "{\\field{\\*\\fldinst{HYPERLINK \"");
-        out_.text(target, textMode(current_ == kNoCharFormat ? para.runs[run].format : current_));
+        // The instruction is not text of the font: its letters are read as themselves.
+        out_.text(target, textMode(current_ == kNoCharFormat ? para.runs[run].format : current_) &
+                              ~RtfOutput::SymbolBytes);
         out_.raw("\"}}{\\fldrslt{");
     }
     while (at < to && out_.ok()) {

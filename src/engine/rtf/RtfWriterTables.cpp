@@ -235,8 +235,11 @@ bool WriterTables::ansiFont(int32_t font) const {
 }
 
 unsigned WriterTables::textMode(int32_t font) const {
-    if (!ansiFont(font))
-        return RtfOutput::Unicode;
+    if (!ansiFont(font)) {
+        const bool symbols =
+            size_t(font) < fonts_.size() && fonts_[size_t(font)].charSet == kSymbolCharSet;
+        return symbols ? RtfOutput::SymbolBytes : RtfOutput::Unicode;
+    }
     const bool defaultSet = font >= 0 && size_t(font) < fonts_.size() &&
                             fonts_[size_t(font)].charSet == kDefaultCharSet;
     return defaultSet ? RtfOutput::Ansi | RtfOutput::UnicodeFirst : RtfOutput::Ansi;
@@ -255,12 +258,12 @@ void WriterTables::write(RtfOutput& out, bool withStyleSheet) const {
         // A semicolon would end the name early.
         QString face = f.face;
         face.replace(u';', u',');
-        out.text(face, textMode(int32_t(i)));
+        out.text(face, textMode(int32_t(i)) & ~RtfOutput::SymbolBytes);
         if (!f.alternative.isEmpty()) {
             QString alternative = f.alternative;
             alternative.replace(u';', u',');
             out.raw("{\\*\\falt ");
-            out.text(alternative, textMode(int32_t(i)));
+            out.text(alternative, textMode(int32_t(i)) & ~RtfOutput::SymbolBytes);
             out.raw("}");
         }
         out.raw(";}");

@@ -291,6 +291,10 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         // the body from it is read as that font reads it.
         "{\\rtf1\\deff3{\\fonttbl{\\f3 Serif;}}{\\f3\\fcharset2 Symbol;}"
         "{\\stylesheet{\\s0 Normal;}\\\x01snext16 text;}}",
+        // Letters, a space and RTF's own delimiters written as Unicode in symbol fonts, known
+        // and unknown: a plain byte in such a font would read as the font's symbol.
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}{\\f1\\fcharset2 Marks;}}"
+        "\\f0 a\\u39?\\u92?\\u123?b {\\f1 x\\u32?y}\\par}",
         // An associated font that names no font of the table.
         "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\plain\\rtlch\\af5\\afs36 \\ltrch\\dbch\\af7 x\\par}",
         // A picture of no known format inside a field kept whole (no result): kept with it.
