@@ -51,6 +51,7 @@ constexpr Entry kEntries[] = {
     {"shppict", Kw::shppict},
     {"nonshppict", Kw::nonshppict},
     {"shp", Kw::shp},
+    {"shpgrp", Kw::shp}, // a group of shapes is kept whole like one shape
     {"header", Kw::header},
     {"footer", Kw::footer},
     {"footnote", Kw::footnote},
