@@ -17,11 +17,12 @@ constexpr Twips kWholeBand(1 << 24);
 PageBands::PageBands(const model::Document& doc, layout::TextMeasurer& measurer)
     : measurer_(measurer) {
     // Everything kept from one document refers to the same tables; a document whose headers
-    // come only with a later section has them on that section's break.
+    // come only with a later section has them on that section's break, and one that keeps
+    // nothing before its text has them on what its paragraphs keep (a shape's text box).
     source_ = doc.kept().format.source ? doc.kept().format.source : doc.kept().tables.source;
     for (int32_t p = 0; !source_ && p < doc.paragraphCount(); ++p)
         for (const model::KeptAt& k : doc.paragraph(model::ParaIndex(p)).kept)
-            if (k.item->kind == model::KeptItem::SectionBreak && k.item->content.source)
+            if (!source_ && k.item->content.source)
                 source_ = k.item->content.source;
 }
 

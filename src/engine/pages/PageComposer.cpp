@@ -23,7 +23,7 @@ bool isEven(int32_t n) {
 PageComposer::PageComposer(const model::Document& doc, layout::TextMeasurer& measurer,
                            Resolve resolve, QDate date)
     : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
-      bands_(doc, measurer) {
+      bands_(doc, measurer), shapes_(doc, measurer) {
     sections_ = rtf::documentSections(doc);
     facing_ = rtf::facingPages(doc);
 }
@@ -146,8 +146,29 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
         bands_.draw(painter, page.footer, width, fields,
                     at(g.left, g.height - sec.footerY - height), scale);
     }
-    body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
-                         at(g.left, page.bodyTop), scale);
+    layout::PageFormatter& text = body(width);
+    const Twips height(page.bodyBottom - page.bodyTop);
+    if (shapes_.empty()) {
+        text.drawPage(painter, page.start, height, at(g.left, page.bodyTop), scale);
+        return;
+    }
+    // Shapes anchored to a paragraph stand below that paragraph's top on the page.
+    const layout::PageRange range = text.formatPage(page.start, height);
+    ShapePage place;
+    place.start = page.start;
+    place.next = page.next;
+    place.paperWidth = g.width;
+    place.paperHeight = g.height;
+    place.marginLeft = g.left;
+    place.marginTop = g.top;
+    place.columnLeft = g.left;
+    place.paragraphTop = [&](CharPos c) {
+        const Twips top = text.layout().paragraphTop(doc_.paragraphAt(c));
+        return page.bodyTop + std::max(0, top.v - range.top.v);
+    };
+    shapes_.draw(painter, place, true, fields, origin, scale);
+    text.drawPage(painter, page.start, height, at(g.left, page.bodyTop), scale);
+    shapes_.draw(painter, place, false, fields, origin, scale);
 }
 
 } // namespace richedit::pages

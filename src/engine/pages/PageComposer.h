@@ -4,6 +4,7 @@
 #include "engine/layout/TextMeasurer.h"
 #include "engine/model/Document.h"
 #include "engine/pages/PageBands.h"
+#include "engine/pages/PageShapes.h"
 #include "engine/rtf/RtfSections.h"
 
 #include <QDate>
@@ -84,6 +85,7 @@ private:
     // One formatter per body width, so that sections of different widths keep their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
     PageBands bands_;
+    PageShapes shapes_;
 };
 
 } // namespace richedit::pages

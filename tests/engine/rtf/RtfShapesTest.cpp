@@ -5,6 +5,9 @@
 #include "engine/rtf/RtfStreams.h"
 #include "engine/rtf/RtfWriter.h"
 
+#include <QFile>
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 using namespace richedit;
@@ -145,4 +148,29 @@ TEST(RtfShapes, HeaderShapesAndDamagedGroupsAreNoBodyShapes) {
             EXPECT_LE(s.top, s.bottom);
         }
     }
+}
+
+TEST(RtfShapes, AWordStyleDocumentsShapesSurviveWritingBack) {
+    // A letterhead box from the page's corner, a note box below its paragraph, a picture.
+    QFile f(QStringLiteral(QUILLEX_SOURCE_DIR "/tests/engine/layout/documents/text-boxes.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    model::Document doc;
+    const std::vector<Shape> first = shapesOf(f.readAll(), &doc);
+    rtf::BufferSink out;
+    ASSERT_TRUE(rtf::writeRtf(doc, model::CharPos(0), doc.end(), out));
+    const std::vector<Shape> second = shapesOf(out.bytes);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 3u);
+    const Shape::Horizontal across[] = {Shape::FromPage, Shape::FromColumn, Shape::FromMargin};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[i].horizontal, across[i]);
+        EXPECT_EQ(second[i].anchor, first[i].anchor);
+        EXPECT_EQ(QRect(second[i].left, second[i].top, second[i].width(), second[i].height()),
+                  QRect(first[i].left, first[i].top, first[i].width(), first[i].height()));
+        EXPECT_EQ(second[i].text.isEmpty(), first[i].text.isEmpty());
+        EXPECT_EQ(second[i].picture.size(), first[i].picture.size());
+    }
+    EXPECT_EQ(first[2].type, 75);
+    EXPECT_FALSE(first[2].picture.isEmpty());
 }
