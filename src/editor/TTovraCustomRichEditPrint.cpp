@@ -88,10 +88,16 @@ void TTovraCustomRichEdit::Print(const QString& Caption) {
     const RECT paper = {-offsetX, -offsetY,
                         deviceToTwips(printer.GetDeviceCaps(PHYSICALWIDTH), lx) - offsetX,
                         deviceToTwips(printer.GetDeviceCaps(PHYSICALHEIGHT), ly) - offsetY};
+    // Shapes placed on the page go behind or over its text.
+    const bool shapes = engine.HasPageShapes();
     for (int32_t page = 1;; ++page) {
         range.rc = area;
         range.chrg.cpMin = p;
+        if (shapes)
+            engine.DrawPageShapes(&dc, paper, area, p, true);
         const int32_t next = engine.EM_FORMATRANGE(true, &range);
+        if (shapes)
+            engine.DrawPageShapes(&dc, paper, area, p, false);
         if (bands)
             engine.DrawPageBands(&dc, paper, area, p, 0, 0);
         if (FOnPrintProgress) {
@@ -168,13 +174,18 @@ QRect TTovraCustomRichEdit::Preview(QPainter& PrintTo, bool Render, int32_t& Las
     const RECT page = range.rcPage;
     const int32_t n = GetTextLen();
     const int32_t first = LastChar;
+    const RECT paper = {-MulDiv(offsetX, 1440, lx), -MulDiv(offsetY, 1440, ly),
+                        MulDiv(W + farX, 1440, lx), MulDiv(H + farY, 1440, ly)};
+    // Shapes placed on the page go behind or over its text.
+    const bool shapes = Render && engine.HasPageShapes();
+    if (shapes)
+        engine.DrawPageShapes(&dc, paper, page, first, true);
     LastChar = engine.EM_FORMATRANGE(Render, &range);
-    if (Render && engine.HasPageBands()) {
-        // The document's headers and footers on the paper around the text.
-        const RECT paper = {-MulDiv(offsetX, 1440, lx), -MulDiv(offsetY, 1440, ly),
-                            MulDiv(W + farX, 1440, lx), MulDiv(H + farY, 1440, ly)};
+    if (shapes)
+        engine.DrawPageShapes(&dc, paper, page, first, false);
+    // The document's headers and footers on the paper around the text.
+    if (Render && engine.HasPageBands())
         engine.DrawPageBands(&dc, paper, page, first, 0, 0);
-    }
     if (LastChar >= n)
         LastChar = -1;
     engine.EM_DISPLAYBAND(page);

@@ -62,14 +62,17 @@ QRect PageShapes::frameOn(const rtf::Shape& s, const ShapePage& page) {
     return QRect(x, y, s.width(), s.height());
 }
 
-void PageShapes::draw(QPainter& painter, const ShapePage& page, bool behindText,
+bool PageShapes::draw(QPainter& painter, const ShapePage& page, bool behindText,
                       const rtf::PageFields& fields, QPointF origin, qreal scale) {
+    bool drawn = false;
     for (const rtf::Shape& s : shapes_) {
         if (s.behindText != behindText || s.anchor < page.start ||
             (s.anchor >= page.next && page.next > page.start))
             continue;
         drawShape(painter, s, frameOn(s, page), fields, origin, scale);
+        drawn = true;
     }
+    return drawn;
 }
 
 void PageShapes::drawShape(QPainter& painter, const rtf::Shape& s, QRect frame,

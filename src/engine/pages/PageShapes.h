@@ -46,8 +46,8 @@ public:
     static QRect frameOn(const rtf::Shape& s, const ShapePage& page);
 
     // Draws the page's shapes of one layer, the paper's top left at origin (device units),
-    // `scale` device units per twip.
-    void draw(QPainter& painter, const ShapePage& page, bool behindText,
+    // `scale` device units per twip. False when the page has none in that layer.
+    bool draw(QPainter& painter, const ShapePage& page, bool behindText,
               const rtf::PageFields& fields, QPointF origin, qreal scale);
 
 private:

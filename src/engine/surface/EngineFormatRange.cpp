@@ -13,6 +13,7 @@ using model::Twips;
 int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
     if (!range) {
         pages_.reset();
+        dropPageShapes();
         lastPageValid_ = false;
         return 0;
     }

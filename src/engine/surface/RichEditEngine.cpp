@@ -6,6 +6,7 @@
 #include "engine/model/EditTransaction.h"
 #include "engine/model/WordBreak.h"
 #include "engine/objects/RichEditOle.h"
+#include "engine/pages/PageShapes.h"
 #include "engine/surface/EngineVersion.h"
 
 #include <utility>
@@ -71,10 +72,12 @@ void RichEditEngine::notifyChange() {
     if (collectionDepth_ > 0) {
         changedInCollection_ = true;
         pages_.reset();
+        dropPageShapes();
         lastPageValid_ = false;
         return;
     }
     pages_.reset(); // formatted pages no longer match the text
+    dropPageShapes();
     lastPageValid_ = false;
     if (viewSink_) {
         clampScroll();

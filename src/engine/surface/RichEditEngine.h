@@ -39,6 +39,9 @@ class PageFormatter;
 class Painter;
 class QtTextMeasurer;
 } // namespace layout
+namespace pages {
+class PageShapes;
+}
 
 // One engine instance: the document, its selection, undo history and settings, answering the
 // engine's requests. Each request is a member named after its message. Notifications go to
@@ -148,6 +151,14 @@ public:
     // when nothing was drawn.
     bool DrawPageBands(DeviceContext* dc, const RECT& paper, const RECT& body, int32_t firstChar,
                        int32_t pageNumber, int32_t pageCount);
+    // Whether the document has drawing shapes (text boxes, figures, pictures placed on the page).
+    bool HasPageShapes();
+    // Draws the shapes anchored on the printed page that starts at firstChar into dc, each at its
+    // place from the paper, the margins or its paragraph: those behind the text (to be drawn
+    // before the page's text) or the others (after it). paper and body as for DrawPageBands.
+    // False when nothing was drawn.
+    bool DrawPageShapes(DeviceContext* dc, const RECT& paper, const RECT& body, int32_t firstChar,
+                        bool behindText);
 
     // ---- Embedded objects ----
     // The interface to the document's embedded objects; it lives as long as the engine.
@@ -399,6 +410,8 @@ private:
     int collectionDepth_ = 0;
     bool changedInCollection_ = false;
     void notifyChange();
+    // Forgets the shapes read for printed pages (their anchors move with the text).
+    void dropPageShapes();
     void notifySelectionChange();
     intptr_t send(NMHDR& header) const;
 
@@ -460,6 +473,10 @@ private:
     FORMATRANGE lastPage_;
     bool lastPageValid_ = false;
     bool lastPageDrawn_ = false;
+    // The document's drawing shapes for those pages, read when a page is first drawn (null
+    // when it has none).
+    std::unique_ptr<pages::PageShapes> pageShapes_;
+    bool pageShapesRead_ = false;
 };
 
 } // namespace richedit

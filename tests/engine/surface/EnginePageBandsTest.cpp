@@ -127,3 +127,58 @@ TEST(EnginePageBands, PagesAreNumberedAsTheirSectionsSay) {
     EXPECT_NE(automatic, drawn(3));
     e.EM_FORMATRANGE(false, nullptr);
 }
+
+TEST(EnginePageBands, PrintedPagesShowTheShapesAnchoredOnThem) {
+    // A green box from the paper's corner on the second page; a box behind the text of the
+    // first page, filled grey, over which the text is still drawn; edits forget the shapes.
+    RichEditEngine e;
+    QByteArray rtf = "{\\rtf1\\ansi\\pard {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright12240"
+                     "\\shpbottom15840\\shpbxpage\\shpbypage\\shpfblwtxt1{\\sp{\\sn fLine}{\\sv 0}}"
+                     "{\\sp{\\sn fillColor}{\\sv 12632256}}}}First\\par";
+    for (int i = 0; i < 80; ++i)
+        rtf += "\\pard Body line\\par";
+    rtf += "\\pard {\\shp{\\*\\shpinst\\shpleft720\\shptop720\\shpright1440\\shpbottom1440"
+           "\\shpbxpage\\shpbypage{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fillColor}{\\sv 65280}}}}"
+           "Last\\par}";
+    streamRtf(e, rtf);
+    ASSERT_TRUE(e.HasPageShapes());
+    const int32_t last = e.WM_GETTEXT().indexOf(u"Last"_qs);
+    const RECT paper = {0, 0, 12240, 15840};
+    const RECT body = {1440, 1440, 12240 - 1440, 15840 - 1440};
+    // Draws the page starting at `from` as the editor prints it; answers the next page's start.
+    const auto print = [&](QImage& page, int32_t from) {
+        page = QImage(612, 792, QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(72 / 0.0254));
+        page.setDotsPerMeterY(int(72 / 0.0254));
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        DeviceContext dc(painter);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = &dc;
+        fr.rcPage = fr.rc = body;
+        fr.chrg = {from, -1};
+        e.DrawPageShapes(&dc, paper, body, from, true);
+        const int32_t next = e.EM_FORMATRANGE(true, &fr);
+        e.DrawPageShapes(&dc, paper, body, from, false);
+        return next;
+    };
+    QImage first, second;
+    const int32_t next = print(first, 0);
+    ASSERT_LT(next, last);
+    ASSERT_GT(print(second, next), last);
+    EXPECT_EQ(first.pixel(5, 5), qRgb(192, 192, 192)) << "the grey box, over the whole paper";
+    bool dark = false;
+    for (int y = 72; y < 90 && !dark; ++y)
+        for (int x = 72; x < 200 && !dark; ++x)
+            dark = qGray(first.pixel(x, y)) < 100;
+    EXPECT_TRUE(dark) << "the first line's text, over the grey box";
+    EXPECT_EQ(first.pixel(40, 40), qRgb(192, 192, 192)) << "no green box on the first page";
+    EXPECT_EQ(second.pixel(40, 40), qRgb(0, 255, 0));
+    EXPECT_EQ(second.pixel(5, 5), qRgb(255, 255, 255));
+    e.EM_FORMATRANGE(false, nullptr);
+
+    // Once the shapes' text is gone, so are they.
+    e.EM_EXSETSEL({0, -1});
+    e.EM_REPLACESEL(false, u"plain"_qs);
+    EXPECT_FALSE(e.HasPageShapes());
+}

@@ -1,0 +1,62 @@
+// Drawing shapes of printed pages.
+
+#include "engine/layout/PageFormatter.h"
+#include "engine/layout/QtTextMeasurer.h"
+#include "engine/pages/PageShapes.h"
+#include "engine/surface/DeviceContext.h"
+#include "engine/surface/RichEditEngine.h"
+
+#include <algorithm>
+
+namespace richedit {
+
+using model::CharPos;
+using model::Twips;
+
+void RichEditEngine::dropPageShapes() {
+    pageShapes_.reset();
+    pageShapesRead_ = false;
+}
+
+bool RichEditEngine::HasPageShapes() {
+    if (!pageShapesRead_) {
+        pageShapesRead_ = true;
+        if (!measurer_)
+            measurer_ = std::make_unique<layout::QtTextMeasurer>();
+        auto shapes = std::make_unique<pages::PageShapes>(doc_, *measurer_);
+        if (!shapes->empty())
+            pageShapes_ = std::move(shapes);
+    }
+    return pageShapes_ != nullptr;
+}
+
+bool RichEditEngine::DrawPageShapes(DeviceContext* dc, const RECT& paper, const RECT& body,
+                                    int32_t firstChar, bool behindText) {
+    if (!dc || !dc->painter() || !HasPageShapes())
+        return false;
+    // The page as EM_FORMATRANGE formats it within body.
+    const Twips width(std::max(1, body.right - body.left));
+    const Twips height(std::max(1, body.bottom - body.top));
+    if (!pages_)
+        pages_ = std::make_unique<layout::PageFormatter>(doc_, *measurer_, width);
+    else if (pages_->pageWidth() != width)
+        pages_->setPageWidth(width);
+    const CharPos start = clampPos(firstChar);
+    const layout::PageRange page = pages_->formatPage(start, height);
+    pages::ShapePage place;
+    place.start = start;
+    place.next = page.next;
+    place.paperWidth = paper.right - paper.left;
+    place.paperHeight = paper.bottom - paper.top;
+    place.marginLeft = place.columnLeft = body.left - paper.left;
+    place.marginTop = body.top - paper.top;
+    place.paragraphTop = [&](CharPos c) {
+        const Twips top = pages_->layout().paragraphTop(doc_.paragraphAt(c));
+        return place.marginTop + std::max(0, top.v - page.top.v);
+    };
+    const qreal sx = dc->dpiX() / 1440.0;
+    const QPointF origin(paper.left * sx, paper.top * dc->dpiY() / 1440.0);
+    return pageShapes_->draw(*dc->painter(), place, behindText, rtf::PageFields{}, origin, sx);
+}
+
+} // namespace richedit
