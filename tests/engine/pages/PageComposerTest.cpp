@@ -4,6 +4,7 @@
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfStreams.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -337,4 +338,52 @@ TEST(PageComposer, DrawsEachColumnAtItsPlaceWithTheRuleBetween) {
         EXPECT_EQ(inked(304, 309, 75, 115), k.rule);
         EXPECT_FALSE(inked(290, 302, 72, 120)) << "the space between the columns";
     }
+}
+
+TEST(PageComposer, ANewsletterWithATitleAboveTwoColumns) {
+    QFile f(QStringLiteral(QUILLEX_SOURCE_DIR
+                           "/tests/engine/layout/documents/two-column-newsletter.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Composed c(f.readAll());
+    const auto& pages = c.pages();
+    ASSERT_GE(pages.size(), 3u);
+    // The first page: the title across the page, two columns below it, the second starting
+    // at the column break.
+    const ComposedPage& first = pages.front();
+    ASSERT_EQ(first.regions.size(), 2u);
+    ASSERT_EQ(first.regions[0].columns.size(), 1u);
+    EXPECT_TRUE(columnText(c, first.regions[0].columns[0]).startsWith(u"Riverside News"));
+    const ComposedRegion& columns = first.regions[1];
+    ASSERT_EQ(columns.columns.size(), 2u);
+    EXPECT_GT(columns.top, 0);
+    EXPECT_TRUE(columnText(c, columns.columns[0]).startsWith(u"The spring fair"));
+    EXPECT_TRUE(columnText(c, columns.columns[1]).startsWith(u"The library reading group"));
+    EXPECT_EQ(columns.columns[1].x, columns.columns[0].width + 567);
+    // The page where the columns end: balanced, the closing line below them.
+    const ComposedPage& end = pages[pages.size() - 2];
+    ASSERT_EQ(end.regions.size(), 2u);
+    const ComposedRegion& balanced = end.regions[0];
+    ASSERT_EQ(balanced.columns.size(), 2u);
+    EXPECT_LT(balanced.height, end.bodyBottom - end.bodyTop);
+    EXPECT_LT(std::abs(balanced.columns[0].used - balanced.columns[1].used), 600);
+    EXPECT_GE(end.regions[1].top, balanced.top + balanced.used);
+    EXPECT_TRUE(columnText(c, end.regions[1].columns[0]).startsWith(u"Contributions"));
+    // The last section on a landscape page of its own.
+    const ComposedPage& last = pages.back();
+    EXPECT_GT(last.geometry.width, last.geometry.height);
+    EXPECT_TRUE(columnText(c, last.regions[0].columns[0]).startsWith(u"Events calendar"));
+}
+
+TEST(PageComposer, TheSpaceBetweenParagraphsStaysBetweenRegions) {
+    // A title of one line with 300 twips after it; the columns' first paragraph asks for 200
+    // before it: the columns start 240 + 300 + 200 twips below the body's top. At a page's top
+    // the space before is left out.
+    Composed c(
+        "{\\rtf1\\ansi \\pard\\sa300 Title\\sect\\sectd\\sbknone\\cols2 \\pard\\sb200 b0\\par" +
+        lines(3, "b") + "}");
+    ASSERT_EQ(c.pages().size(), 1u);
+    const ComposedPage& page = c.pages()[0];
+    ASSERT_EQ(page.regions.size(), 2u);
+    EXPECT_EQ(page.regions[0].top, 0);
+    EXPECT_EQ(page.regions[1].top, 240 + 300 + 200);
 }
