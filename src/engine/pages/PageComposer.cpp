@@ -82,14 +82,22 @@ void PageComposer::placeBands(ComposedPage& page, const rtf::Section& sec) {
 ComposedRegion PageComposer::fillColumns(int32_t s, CharPos at, int32_t top, int32_t width,
                                          int32_t height) {
     ComposedRegion region;
-    region.section = s;
+    region.section = region.lastSection = s;
     region.top = top;
     region.height = height;
-    const CharPos limit = sectionLimit(s);
     const CharPos end = doc_.end();
+    const std::vector<rtf::ColumnBox> boxes = rtf::sectionColumns(sections_[size_t(s)], width);
     bool pageBreak = false;
-    for (const rtf::ColumnBox& box : rtf::sectionColumns(sections_[size_t(s)], width)) {
-        ComposedColumn column{box.x, box.width, at, at, 0};
+    for (const rtf::ColumnBox& box : boxes) {
+        int32_t& cs = region.lastSection;
+        // A section that starts in a new column takes the next one, when it has the same
+        // columns as the section before it.
+        if (at < end && at >= sectionLimit(cs) &&
+            sections_[size_t(cs) + 1].breakKind == rtf::Section::NewColumn &&
+            rtf::sectionColumns(sections_[size_t(cs) + 1], width) == boxes)
+            ++cs;
+        const CharPos limit = sectionLimit(cs);
+        ComposedColumn column{box.x, box.width, at, at, 0, cs};
         if (!pageBreak && at < limit && at < end) {
             const layout::PageRange range = body(box.width).formatPage(at, Twips(height), limit);
             column.next = std::max(range.next, at);
@@ -112,7 +120,7 @@ ComposedRegion PageComposer::fillColumns(int32_t s, CharPos at, int32_t top, int
 ComposedRegion PageComposer::balance(const ComposedRegion& full, int32_t width) {
     // The least height at which the columns still reach the section's end, to a twip: a
     // lower height pushes text past the last column.
-    const CharPos limit = std::min(sectionLimit(full.section), doc_.end());
+    const CharPos limit = std::min(sectionLimit(full.lastSection), doc_.end());
     const CharPos from = full.columns.front().start;
     ComposedRegion best = full;
     int32_t fits = full.height;
@@ -165,6 +173,7 @@ CharPos PageComposer::fillBody(ComposedPage& page, int32_t s, CharPos at) {
         // Below other text, a section whose first line does not fit goes to the next page.
         if (!page.regions.empty() && (first.next <= at || first.used > room - y))
             break;
+        s = region.lastSection;
         const CharPos limit = sectionLimit(s);
         const CharPos after = region.columns.back().next;
         const bool ended = after >= limit && after < end;
@@ -223,7 +232,7 @@ void PageComposer::plan() {
         page.start = at;
         placeBands(page, sec);
         page.next = fillBody(page, s, at);
-        section = page.regions.back().section;
+        section = page.regions.back().lastSection;
         const CharPos next = page.next;
         pages_.push_back(std::move(page));
         if (next <= at || next >= end)
@@ -243,12 +252,11 @@ const std::vector<ComposedPage>& PageComposer::pages() {
 
 void PageComposer::drawRegion(QPainter& painter, const ComposedRegion& region, QPointF origin,
                               qreal scale) {
-    const CharPos limit = sectionLimit(region.section);
     for (const ComposedColumn& c : region.columns)
         if (c.next > c.start)
             body(c.width).drawPage(painter, c.start, Twips(region.height),
                                    origin + QPointF(c.x * scale, region.top * scale), scale, {},
-                                   limit);
+                                   sectionLimit(c.section));
     if (!sections_[size_t(region.section)].lineBetween || region.columns.size() < 2)
         return;
     // A rule down the middle of each space between columns, as tall as the longest column.

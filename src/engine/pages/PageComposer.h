@@ -37,16 +37,18 @@ struct ComposedColumn {
     model::CharPos start{0};
     model::CharPos next{0}; // the first character after it; start when it holds nothing
     int32_t used = 0;       // the height its lines take
+    int32_t section = 0;    // the section its text belongs to
 };
 
 // A band of a page's body laid out in one section's columns: the page's body is a stack of
 // them, one below the other, when a section goes on on the same page as the one before it.
 struct ComposedRegion {
-    int32_t section = 0;
-    int32_t top = 0;    // twips below the body's top
-    int32_t height = 0; // the height its columns were filled to: less than the room left when
-                        // they were balanced at their section's end
-    int32_t used = 0;   // the height of its tallest column's lines
+    int32_t section = 0;     // the section of its first column
+    int32_t lastSection = 0; // of its last: a section may start in the next column (\sbkcol)
+    int32_t top = 0;         // twips below the body's top
+    int32_t height = 0;      // the height its columns were filled to: less than the room left when
+                             // they were balanced at their section's end
+    int32_t used = 0;        // the height of its tallest column's lines
     std::vector<ComposedColumn> columns; // in the order the text fills them
 };
 

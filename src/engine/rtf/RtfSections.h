@@ -55,6 +55,7 @@ struct Section {
 struct ColumnBox {
     int32_t x = 0;
     int32_t width = 0;
+    friend bool operator==(const ColumnBox&, const ColumnBox&) = default;
 };
 
 // The columns of a section's body in the order the text fills them: from the left, or from the
