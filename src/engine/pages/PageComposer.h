@@ -73,11 +73,12 @@ struct ComposedPage {
 // page's, the left and right pages') in the bands at their distances from the page's edges,
 // the body moved down when a header reaches below the top margin (and up for a footer), and
 // the page fields of the bands showing each page's number, the number of pages and the date.
-// A section in columns fills them one after the other at the column's width; a section that
-// goes on on the same page (a continuous break) starts a new band of columns below the last,
-// and the columns of a section that such a section follows are balanced: filled to the least
-// height that holds the section's rest. A document without sections is one section with the
-// document's page.
+// A section in columns fills them one after the other at the column's width (from the right in
+// a right-to-left section), a column break moving on to the next, with a rule between them when
+// the section asks for one; a section that goes on on the same page (a continuous break) starts
+// a new band of columns below the last, and the columns of a section that such a section
+// follows are balanced: filled to the least height that holds the section's rest. A document
+// without sections is one section with the document's page.
 class PageComposer {
 public:
     // `resolve` turns a section's page settings into the geometry to use (the caller's
@@ -123,7 +124,8 @@ private:
     std::vector<ComposedPage> pages_;
     bool planned_ = false;
     std::vector<int32_t> sectionPages_;
-    // One formatter per body width, so that sections of different widths keep their layouts.
+    // One formatter per column width, so that sections and columns of different widths keep
+    // their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
     PageBands bands_;
 };
