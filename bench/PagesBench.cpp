@@ -1,7 +1,8 @@
 // Figures of pages as a document's sections define them, on a generated letter of about 300
 // Letter pages with a first-page letterhead, a running header and a "Page N of M" footer:
 // typing one character in the middle (the editor's layout, which the bands do not touch), laying
-// out every page with its header and footer, and drawing one page with its bands. Qt's fonts
+// out every page with its header and footer, and drawing one page with its bands; and laying out
+// a long newsletter in two columns balanced at each article's end. Qt's fonts
 // need a GUI application: the program has its own main that makes one (offscreen).
 
 #include "engine/layout/DocumentLayout.h"
@@ -114,6 +115,44 @@ void BM_DrawLetterPageWithBands(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawLetterPageWithBands)->Unit(benchmark::kMillisecond);
+
+model::Document& newsletterDocument() {
+    static std::unique_ptr<model::Document> doc;
+    if (!doc) {
+        // Articles of a full-width heading over two balanced columns with a rule between,
+        // each a continuous section: about 300 pages.
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}{\\f1"
+                         "\\fswiss Liberation Sans;}}\n";
+        for (int a = 0; a < 150; ++a) {
+            rtf += "\\pard\\qc\\f1\\fs36\\sa200 Article " + QByteArray::number(a) +
+                   "\\par\\sect\\sectd\\sbknone\\cols2\\colsx567\\linebetcol\n";
+            for (int i = 0; i < 60; ++i)
+                rtf += "\\pard\\f0\\fs20\\sa120\\qj Paragraph " + QByteArray::number(i) +
+                       ". The committee met on Tuesday to review the plans for the new library "
+                       "wing, and agreed that the reading room should face the garden.\\par\n";
+            rtf += "\\sect\\sectd\\sbknone\n";
+        }
+        rtf += "\\pard The end.\\par}";
+        doc = std::make_unique<model::Document>();
+        rtf::BufferSource source(rtf);
+        rtf::readRtf(source, *doc);
+    }
+    return *doc;
+}
+
+// Every page of a long two-column newsletter laid out, its columns balanced at the end of
+// each article (a fresh composer each time).
+void BM_ComposeTwoColumnPages(benchmark::State& state) {
+    model::Document& doc = newsletterDocument();
+    size_t count = 0;
+    for (auto _ : state) {
+        pages::PageComposer composer(doc, measurer(), letter);
+        count = composer.pages().size();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["pages"] = double(count);
+}
+BENCHMARK(BM_ComposeTwoColumnPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -83,7 +83,8 @@ void appendEscaped(QString& out, QChar c) {
     case 9:
         out += u"&#9;";
         return;
-    case 11:
+    case 11: // a line break
+    case 14: // a column break: HTML has no columns, the text goes on on the next line
         out += u"<br>";
         return;
     case u'&':

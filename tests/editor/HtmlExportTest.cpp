@@ -107,6 +107,10 @@ TEST_F(HtmlExportTest, CharactersAreReplacedByEntitiesAndText) {
     edit->SaveToStreamAsHTML(out);
     EXPECT_TRUE(out.data().contains("\xc3\xa9")); // UTF-8, no byte-order mark
     EXPECT_FALSE(out.data().startsWith("\xef\xbb\xbf"));
+    // A column break is a line break in a page without columns, never a control character.
+    const QString columns = rtf(QStringLiteral("one\\column two"));
+    EXPECT_TRUE(columns.contains(u"one<br>two"_s)) << columns.toStdString();
+    EXPECT_FALSE(columns.contains(QChar(0x0E)));
 }
 
 TEST_F(HtmlExportTest, SizesColoursAndStyleChanges) {

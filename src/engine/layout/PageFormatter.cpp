@@ -41,7 +41,7 @@ bool opensPage(const model::Document& doc, ParaIndex p) {
 
 } // namespace
 
-PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
+PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight, CharPos limit) const {
     PageRange page;
     const CharPos total = doc_.end() + 1; // the final paragraph mark included
     if (start < CharPos(0))
@@ -55,7 +55,7 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
     const ParagraphLayout& pl = layout_.paragraphLayout(p);
     const int32_t li = pl.lineOfOffset(start - doc_.paragraphStart(p));
     if (const TableLayout* t = layout_.tableOf(p); t && (p.v != t->first() || li != 0))
-        return rowPartAt(*t, start, pageHeight); // the rest of a row taller than a page
+        return rowPartAt(*t, start, pageHeight, limit); // the rest of a row taller than a page
     qreal top = layout_.paragraphTop(p).v + pl.line(li).top.v;
     if (const FrameBox* frame = pl.frame(); li == 0 && frame && !frame->openTop)
         top = layout_.paragraphTop(p).v + frame->top; // the frame's top border opens the page
@@ -64,11 +64,11 @@ PageRange PageFormatter::formatPage(CharPos start, Twips pageHeight) const {
     page.next = page.start;
     // A page that starts inside a table below its header rows repeats them first.
     headerRows(p, page, pageHeight);
-    return fillPage(page, p, li, top, pageHeight);
+    return fillPage(page, p, li, top, pageHeight, limit);
 }
 
 PageRange PageFormatter::fillPage(PageRange page, ParaIndex p, int32_t li, qreal top,
-                                  Twips pageHeight) const {
+                                  Twips pageHeight, CharPos limit) const {
     // The page as it stood before each paragraph that begins on it, for a break that moves back
     // to one of them.
     std::vector<std::pair<ParaIndex, PageRange>> before;
@@ -78,13 +78,15 @@ PageRange PageFormatter::fillPage(PageRange page, ParaIndex p, int32_t li, qreal
     while (p.v < paragraphs) {
         const qreal paraTop = layout_.paragraphTop(p).v;
         const CharPos paraStart = doc_.paragraphStart(p);
+        if (li == 0 && paraStart >= limit && page.lines > 0)
+            return page; // the end of the columns' section
         if (const TableLayout* t = layout_.tableOf(p)) {
             // A row goes on a page whole; one taller than a page starts a page and is cut over
             // the next ones.
             const qreal bottom = paraTop + t->height();
             if (t->height() > room) {
                 // Taller than a page: cut from here on, when a line of it fits.
-                const PageRange part = rowPart(*t, page, -1, top, pageHeight);
+                const PageRange part = rowPart(*t, page, -1, top, pageHeight, limit);
                 if (page.lines == 0 || part.lines > page.lines)
                     return part;
             }
@@ -111,15 +113,26 @@ PageRange PageFormatter::fillPage(PageRange page, ParaIndex p, int32_t li, qreal
                 return page;
             before.emplace_back(p, page);
         }
+        const QString& text = doc_.paragraph(p).text;
         for (; li < pl->lineCount(); ++li) {
             const LineBox& line = pl->line(li);
             const qreal bottom = paraTop + line.top.v + line.height.v;
+            const bool columnBreak = line.end() > 0 && line.end() < text.size() &&
+                                     text[line.end() - 1] == QChar(model::kColumnBreak);
+            if (columnBreak && line.length == 1 && page.lines > 0 && bottom - top > room) {
+                // A break alone on its line ends a full column without moving to the next.
+                page.next = paraStart + line.end();
+                ++page.lines;
+                return page;
+            }
             // A line that does not fit ends the page, unless the page holds nothing yet.
             if (bottom - top > room && page.lines > 0)
                 return keptPage(page, before, li, pageHeight);
             page.next = paraStart + line.end();
             page.used = Twips(int32_t(bottom - top));
             ++page.lines;
+            if (columnBreak)
+                return page; // the text after a column break starts the next column
         }
         ++p;
         li = 0;
@@ -182,7 +195,7 @@ PageFormatter::RowCut PageFormatter::cutRow(const std::vector<RowLine>& lines, i
 }
 
 PageRange PageFormatter::rowPart(const TableLayout& t, PageRange page, int32_t cutBefore, qreal top,
-                                 Twips pageHeight) const {
+                                 Twips pageHeight, CharPos limit) const {
     const std::vector<RowLine> lines = rowLines(t);
     const ParaIndex lastPara(t.last());
     const CharPos rowEnd = doc_.paragraphStart(lastPara) + doc_.paragraph(lastPara).length();
@@ -217,16 +230,17 @@ PageRange PageFormatter::rowPart(const TableLayout& t, PageRange page, int32_t c
     }
     // The last part: the text after the rows follows it on the page.
     page.used = Twips(int32_t(rowTop + t.height() - page.top.v));
-    return fillPage(page, ParaIndex(t.last() + 1), 0, page.top.v, pageHeight);
+    return fillPage(page, ParaIndex(t.last() + 1), 0, page.top.v, pageHeight, limit);
 }
 
-PageRange PageFormatter::rowPartAt(const TableLayout& t, CharPos at, Twips pageHeight) const {
+PageRange PageFormatter::rowPartAt(const TableLayout& t, CharPos at, Twips pageHeight,
+                                   CharPos limit) const {
     PageRange page;
     headerRows(ParaIndex(t.first()), page, pageHeight);
     // Pages are asked for one after the other: the cut that the page before ended with.
     for (const RowCutAt& c : rowCuts_)
         if (c.next == at && c.pageHeight == pageHeight.v)
-            return rowPart(t, page, c.cut, 0, pageHeight);
+            return rowPart(t, page, c.cut, 0, pageHeight, limit);
     // Otherwise the row's parts from its start, as if it started a page.
     const std::vector<RowLine> lines = rowLines(t);
     const ParaIndex lastPara(t.last());
@@ -239,7 +253,7 @@ PageRange PageFormatter::rowPartAt(const TableLayout& t, CharPos at, Twips pageH
             cutRow(lines, cutBefore, cutBefore < 0 ? std::optional<int32_t>(0) : std::nullopt, room,
                    rowEnd, true);
         if (at < part.next || part.next >= rowEnd)
-            return rowPart(t, page, cutBefore, rowTop, pageHeight);
+            return rowPart(t, page, cutBefore, rowTop, pageHeight, limit);
         cutBefore = part.cut;
     }
 }
@@ -303,8 +317,9 @@ PageRange PageFormatter::keptPage(const PageRange& page,
 }
 
 PageRange PageFormatter::drawPage(QPainter& painter, CharPos start, Twips pageHeight,
-                                  QPointF origin, qreal scale, const PaintOptions& look) {
-    const PageRange page = formatPage(start, pageHeight);
+                                  QPointF origin, qreal scale, const PaintOptions& look,
+                                  CharPos limit) {
+    const PageRange page = formatPage(start, pageHeight, limit);
     if (page.lines == 0)
         return page;
     PaintOptions o = look;

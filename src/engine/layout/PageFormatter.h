@@ -5,6 +5,8 @@
 
 #include <QPointF>
 
+#include <climits>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -59,14 +61,20 @@ public:
     Twips pageWidth() const { return layout_.width(); }
     const DocumentLayout& layout() const { return layout_; }
 
+    // No limit: a page may hold lines up to the end of the text.
+    static constexpr model::CharPos kNoLimit{INT32_MAX};
+
     // The page from start holding as many lines as fit in pageHeight. From the last page (or
-    // past it) the answer's next is at or past the text's length.
-    PageRange formatPage(model::CharPos start, Twips pageHeight) const;
+    // past it) the answer's next is at or past the text's length. A page ends after a line that
+    // ends with a column break, and before the paragraph that starts at or after `limit` (the
+    // end of a section laid out in columns of its own).
+    PageRange formatPage(model::CharPos start, Twips pageHeight,
+                         model::CharPos limit = kNoLimit) const;
 
     // Formats the page and draws it with its top left at origin (device units), scale device
     // units per twip.
     PageRange drawPage(QPainter& painter, model::CharPos start, Twips pageHeight, QPointF origin,
-                       qreal scale, const PaintOptions& look = {});
+                       qreal scale, const PaintOptions& look = {}, model::CharPos limit = kNoLimit);
 
     // The starts of every page of the document.
     std::vector<PageRange> paginate(Twips pageHeight) const;
@@ -95,12 +103,13 @@ private:
     // The part after `cutBefore` (-1 for the first) on a page that holds `page` already, `top`
     // being the layout's y at its top; the page of the last part goes on after the rows.
     PageRange rowPart(const TableLayout& t, PageRange page, int32_t cutBefore, qreal top,
-                      Twips pageHeight) const;
+                      Twips pageHeight, model::CharPos limit) const;
     // The part that holds the character at `at`.
-    PageRange rowPartAt(const TableLayout& t, model::CharPos at, Twips pageHeight) const;
+    PageRange rowPartAt(const TableLayout& t, model::CharPos at, Twips pageHeight,
+                        model::CharPos limit) const;
     // The page filled from line li of paragraph p on, `top` being the layout's y at its top.
-    PageRange fillPage(PageRange page, model::ParaIndex p, int32_t li, qreal top,
-                       Twips pageHeight) const;
+    PageRange fillPage(PageRange page, model::ParaIndex p, int32_t li, qreal top, Twips pageHeight,
+                       model::CharPos limit) const;
     PageRange keptPage(const PageRange& page,
                        const std::vector<std::pair<model::ParaIndex, PageRange>>& before,
                        int32_t line, Twips pageHeight) const;

@@ -621,7 +621,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
     std::vector<Piece> pieces;
     for (int32_t i = line.start; i < line.end();) {
         const QChar c = text[i];
-        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak)) {
+        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak) ||
+            c == QChar(model::kColumnBreak)) {
             if (selected(i))
                 pieces.push_back({i, i + 1, &formatAt(i), true});
             ++i;
@@ -634,7 +635,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
             while (j < line.end() && &formatAt(j) == f && selected(j) == sel && text[j] != u'\t' &&
                    pl.rightToLeftAt(j) == pl.rightToLeftAt(i) &&
                    text[j] != QChar(model::kObjectChar) &&
-                   text[j] != QChar(model::kParagraphMark) && text[j] != QChar(model::kLineBreak))
+                   text[j] != QChar(model::kParagraphMark) && text[j] != QChar(model::kLineBreak) &&
+                   text[j] != QChar(model::kColumnBreak))
                 ++j;
         pieces.push_back({i, j, f, sel});
         i = j;
@@ -650,7 +652,8 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         qreal x0 = dx(spanLeft(pc.start, pc.end));
         qreal x1 = dx(spanRight(pc.start, pc.end));
         const QChar c = text[pc.start];
-        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
+        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak) ||
+            c == QChar(model::kColumnBreak))
             x1 = x0 + f.height * s / 3; // a selected mark shows as a narrow box
         if (pc.selected && !selectedAlone(pc.start))
             painter.fillRect(QRectF(x0, lineTopDev, x1 - x0, lineBottomDev - lineTopDev),
@@ -665,7 +668,7 @@ void Painter::paintLine(QPainter& painter, const PaintOptions& o, ParaIndex p,
         const CharFormat& f = *pc.format;
         const QChar first = text[pc.start];
         if ((f.effects & CFE_HIDDEN) || first == QChar(model::kParagraphMark) ||
-            first == QChar(model::kLineBreak))
+            first == QChar(model::kLineBreak) || first == QChar(model::kColumnBreak))
             continue;
         const QColor colour = colourOf(f, pc.selected);
         const qreal px = measuredHeight(f) * s;

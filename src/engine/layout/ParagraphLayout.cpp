@@ -49,7 +49,8 @@ bool hangs(QChar c) {
 }
 
 bool endsSegment(QChar c) {
-    return c == u'\t' || c == QChar(model::kLineBreak) || c == QChar(model::kParagraphMark);
+    return c == u'\t' || c == QChar(model::kLineBreak) || c == QChar(model::kColumnBreak) ||
+           c == QChar(model::kParagraphMark);
 }
 
 int32_t roundTw(qreal v) {
@@ -394,7 +395,7 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
                 endX = x;
                 break;
             }
-            if (c == QChar(model::kLineBreak)) {
+            if (c == QChar(model::kLineBreak) || c == QChar(model::kColumnBreak)) {
                 end = i + 1;
                 endX = x;
                 forced = true;
@@ -428,8 +429,9 @@ ParagraphLayout ParagraphLayout::build(const ParagraphSource& source, Twips widt
 
         // The content's right end, without trailing white space and the closing mark.
         int32_t last = end - 1;
-        while (last >= s && (hangs(t[last]) || t[last] == QChar(model::kLineBreak) ||
-                             t[last] == QChar(model::kParagraphMark)))
+        while (last >= s &&
+               (hangs(t[last]) || t[last] == QChar(model::kLineBreak) ||
+                t[last] == QChar(model::kColumnBreak) || t[last] == QChar(model::kParagraphMark)))
             --last;
         const qreal contentRight =
             last >= s ? (last + 1 < end ? xs[size_t(last) + 1] : endX) : indent;

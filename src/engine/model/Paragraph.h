@@ -12,6 +12,8 @@ namespace richedit::model {
 
 constexpr char16_t kParagraphMark = u'\r';
 constexpr char16_t kLineBreak = u'\v';
+// Ends its line and the column (or page) it stands in: the text after it starts the next column.
+constexpr char16_t kColumnBreak = u'\x0E';
 constexpr char16_t kObjectChar = u'\uFFFC';
 
 // One paragraph: its text always ends with the paragraph mark, which carries the paragraph's

@@ -45,7 +45,7 @@ QRect PageShapes::frameOn(const rtf::Shape& s, const ShapePage& page) {
         x += page.marginLeft;
         break;
     case rtf::Shape::FromColumn:
-        x += page.columnLeft;
+        x += page.anchorAt ? page.anchorAt(s.anchor).x() : page.marginLeft;
         break;
     }
     int32_t y = s.top;
@@ -56,7 +56,7 @@ QRect PageShapes::frameOn(const rtf::Shape& s, const ShapePage& page) {
         y += page.marginTop;
         break;
     case rtf::Shape::FromParagraph:
-        y += page.paragraphTop ? page.paragraphTop(s.anchor) : page.marginTop;
+        y += page.anchorAt ? page.anchorAt(s.anchor).y() : page.marginTop;
         break;
     }
     return QRect(x, y, s.width(), s.height());

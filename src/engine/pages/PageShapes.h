@@ -6,6 +6,7 @@
 #include "engine/rtf/RtfSections.h"
 #include "engine/rtf/RtfShapes.h"
 
+#include <QPoint>
 #include <QPointF>
 
 #include <functional>
@@ -25,9 +26,9 @@ struct ShapePage {
     int32_t paperHeight = 15840;
     int32_t marginLeft = 1440;
     int32_t marginTop = 1440;
-    int32_t columnLeft = 1440; // twips from the paper's left edge
-    // Twips from the paper's top to the top of the paragraph holding a character of the page.
-    std::function<int32_t(model::CharPos)> paragraphTop;
+    // Twips from the paper's top left: the left of the column holding a character of the page
+    // and the top of its paragraph there. The margins' corner where not given.
+    std::function<QPoint(model::CharPos)> anchorAt;
 };
 
 // The drawing shapes of a document's body drawn on its pages: each shape on the page that holds

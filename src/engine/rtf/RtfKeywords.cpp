@@ -188,6 +188,7 @@ constexpr Entry kEntries[] = {
     {"pnf", Kw::pnf},
     {"par", Kw::par},
     {"line", Kw::line},
+    {"column", Kw::column},
     {"tab", Kw::tab},
     {"page", Kw::page},
     {"sect", Kw::sect},

@@ -187,6 +187,7 @@ enum class Kw {
     // text
     par,
     line,
+    column,
     tab,
     page,
     sect,

@@ -198,6 +198,9 @@ void RtfOutput::text(QStringView s, unsigned mode) {
         case u'\v':
             control("\\line", 5);
             continue;
+        case u'\x0E':
+            control("\\column", 7);
+            continue;
         case u'\r':
             control("\\par", 4);
             continue;

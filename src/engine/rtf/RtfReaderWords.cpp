@@ -13,6 +13,8 @@ QChar charOfKeyword(Kw kw) {
     switch (kw) {
     case Kw::line:
         return QChar(model::kLineBreak);
+    case Kw::column:
+        return QChar(model::kColumnBreak);
     case Kw::tab:
         return QChar(u'\t');
     case Kw::emdash:
@@ -1171,7 +1173,7 @@ void Reader::paraWord(Kw kw, const Token& t) {
     if (const QChar c = charOfKeyword(kw); !c.isNull()) {
         if (s.dest == Dest::Body) {
             put(c);
-        } else if (QString* target = textTarget()) {
+        } else if (QString* target = textTarget(); target && kw != Kw::column) {
             decodePending();
             target->append(c);
         }

@@ -21,6 +21,9 @@ constexpr std::optional<int32_t> PageSettings::*kPaperMembers[] = {
     &PageSettings::paperWidth,  &PageSettings::paperHeight, &PageSettings::marginLeft,
     &PageSettings::marginRight, &PageSettings::marginTop,   &PageSettings::marginBottom};
 
+// More columns than a page can show are read as this many.
+constexpr int32_t kMostColumns = 45;
+
 bool isOn(const Token& t) {
     return !t.hasParam || t.param != 0;
 }
@@ -53,6 +56,7 @@ qsizetype groupEnd(const QByteArray& s, qsizetype open) {
 void readSection(const QByteArray& rtf, SectionState& state, PageSettings& document,
                  std::optional<bool>& documentLandscape, int32_t& documentStart) {
     Section& s = state.section;
+    int32_t column = -1; // the column \colw and \colsr describe, from \colno
     BufferSource source(rtf);
     Tokenizer tokens(source);
     Token t;
@@ -126,6 +130,7 @@ void readSection(const QByteArray& rtf, SectionState& state, PageSettings& docum
             fresh.headers = s.headers;
             fresh.footers = s.footers;
             s = fresh;
+            column = -1;
             state.own = {};
             state.landscape.reset();
         } else if (w == "sbknone") {
@@ -142,6 +147,24 @@ void readSection(const QByteArray& rtf, SectionState& state, PageSettings& docum
             s.headerY = std::min(t.param, 31680);
         } else if (w == "footery" && t.hasParam && t.param >= 0) {
             s.footerY = std::min(t.param, 31680);
+        } else if (w == "cols" && t.hasParam) {
+            s.columns = std::clamp(t.param, 1, kMostColumns);
+        } else if (w == "colsx" && t.hasParam && t.param >= 0) {
+            s.columnSpace = std::min(t.param, 31680);
+        } else if (w == "colno" && t.hasParam) {
+            column = std::clamp(t.param, 1, kMostColumns) - 1;
+            if (s.columnWidths.size() <= size_t(column))
+                s.columnWidths.resize(size_t(column) + 1);
+        } else if (w == "colw" && t.hasParam && column >= 0) {
+            s.columnWidths[size_t(column)].width = std::clamp(t.param, 0, 31680);
+        } else if (w == "colsr" && t.hasParam && column >= 0) {
+            s.columnWidths[size_t(column)].spaceAfter = std::clamp(t.param, 0, 31680);
+        } else if (w == "linebetcol") {
+            s.lineBetween = isOn(t);
+        } else if (w == "rtlsect") {
+            s.rightToLeft = true;
+        } else if (w == "ltrsect") {
+            s.rightToLeft = false;
         } else if (w == "titlepg") {
             s.titlePage = isOn(t);
         } else if (w == "pgnrestart") {
@@ -305,6 +328,38 @@ std::vector<Section> documentSections(const model::Document& doc) {
             break;
         }
     }
+    return out;
+}
+
+std::vector<ColumnBox> sectionColumns(const Section& s, int32_t width) {
+    width = std::max(width, 1);
+    const int32_t n = std::max(s.columns, 1);
+    std::vector<ColumnBox> out;
+    // Widths of their own apply when every column has one and they fit the body.
+    int64_t given = 0;
+    bool own = s.columnWidths.size() >= size_t(n);
+    for (int32_t i = 0; own && i < n; ++i) {
+        const Section::Column& c = s.columnWidths[size_t(i)];
+        own = c.width > 0;
+        given += c.width + (i + 1 < n ? c.spaceAfter : 0);
+    }
+    if (own && given <= width) {
+        int32_t x = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const Section::Column& c = s.columnWidths[size_t(i)];
+            out.push_back({x, c.width});
+            x += c.width + c.spaceAfter;
+        }
+    } else {
+        // Even columns; a space too wide for the body shrinks so that each keeps some width.
+        const int32_t space = n > 1 ? std::min(s.columnSpace, width / (2 * (n - 1))) : 0;
+        const int32_t each = std::max(1, (width - space * (n - 1)) / n);
+        for (int32_t i = 0; i < n; ++i)
+            out.push_back({i * (each + space), each});
+    }
+    if (s.rightToLeft)
+        for (ColumnBox& c : out)
+            c.x = width - c.x - c.width;
     return out;
 }
 

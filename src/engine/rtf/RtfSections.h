@@ -37,7 +37,32 @@ struct Section {
     // The groups ({\header ...}) as they were read, empty where the section has none.
     std::array<QByteArray, KindCount> headers;
     std::array<QByteArray, KindCount> footers;
+    // Columns: how many, the space between them, and the widths a document gives them one by
+    // one (\colno, \colw, \colsr), where it gives them.
+    struct Column {
+        int32_t width = 0;
+        int32_t spaceAfter = 0;
+    };
+    int32_t columns = 1;
+    int32_t columnSpace = 720;
+    std::vector<Column> columnWidths;
+    bool lineBetween = false;
+    bool rightToLeft = false; // \rtlsect: the first column at the right
 };
+
+// Where a column stands in a body `width` twips wide: its left edge from the body's left and
+// its width.
+struct ColumnBox {
+    int32_t x = 0;
+    int32_t width = 0;
+    friend bool operator==(const ColumnBox&, const ColumnBox&) = default;
+};
+
+// The columns of a section's body in the order the text fills them: from the left, or from the
+// right for a right-to-left section. Widths the section gives apply when every column has one
+// and they fit the body; otherwise the body is shared out evenly. Never empty, every width at
+// least one twip.
+std::vector<ColumnBox> sectionColumns(const Section& s, int32_t width);
 
 // The sections of a document: at least one, in order of their starts.
 std::vector<Section> documentSections(const model::Document& doc);

@@ -37,7 +37,7 @@ QString RichEditEngine::SelectionAsText() const {
             const QChar c = s[i];
             if (c == QChar(model::kParagraphMark)) // tables as lines of tab-separated cells
                 out.append(model::plainTextOfMark(doc_, doc_.paragraphAt(start + i), u"\n"));
-            else if (c == QChar(model::kLineBreak))
+            else if (c == QChar(model::kLineBreak) || c == QChar(model::kColumnBreak))
                 out.append(u'\n');
             else if (c != QChar(model::kObjectChar)) // an object has no text to give
                 out.append(c);

@@ -48,11 +48,11 @@ bool RichEditEngine::DrawPageShapes(DeviceContext* dc, const RECT& paper, const 
     place.next = page.next;
     place.paperWidth = paper.right - paper.left;
     place.paperHeight = paper.bottom - paper.top;
-    place.marginLeft = place.columnLeft = body.left - paper.left;
+    place.marginLeft = body.left - paper.left;
     place.marginTop = body.top - paper.top;
-    place.paragraphTop = [&](CharPos c) {
+    place.anchorAt = [&](CharPos c) {
         const Twips top = pages_->layout().paragraphTop(doc_.paragraphAt(c));
-        return place.marginTop + std::max(0, top.v - page.top.v);
+        return QPoint(place.marginLeft, place.marginTop + std::max(0, top.v - page.top.v));
     };
     const qreal sx = dc->dpiX() / 1440.0;
     const QPointF origin(paper.left * sx, paper.top * dc->dpiY() / 1440.0);

@@ -259,7 +259,7 @@ int32_t RichEditEngine::streamOutText(uint32_t format, EDITSTREAM& stream) const
             // picture has no text, and a space in its place would split the word around it.
             if (c == QChar(model::kParagraphMark))
                 piece.append(model::plainTextOfMark(doc_, doc_.paragraphAt(at + i), u"\r\n"));
-            else if (c == QChar(model::kLineBreak))
+            else if (c == QChar(model::kLineBreak) || c == QChar(model::kColumnBreak))
                 piece.append(u"\r\n");
             else if (c == QChar(model::kObjectChar)) {
                 if (textized)

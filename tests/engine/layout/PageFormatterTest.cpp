@@ -81,6 +81,18 @@ TEST(PageFormatter, PagesChainToTheEndOfTheDocument) {
          {0, 10}},
         // A wrapped paragraph of 12 lines breaks between its lines.
         {"a long paragraph", {QString(u"aaaa bbbb "_qs).repeated(12)}, {0, 50, 100}},
+        // A column break ends its line and the page: the text after it starts the next.
+        {"a column break",
+         {u"ab\x0E"
+          u"cd"_qs,
+          u"e"_qs},
+         {0, 3}},
+        {"a column break before the mark", {u"ab\x0E"_qs, u"c"_qs}, {0, 3}},
+        {"a column break alone below a full page",
+         {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs,
+          u"\x0E"
+          u"f"_qs},
+         {0, 11}},
     };
     test::FixedMeasurer m;
     for (const Case& c : cases) {
@@ -100,6 +112,29 @@ TEST(PageFormatter, PagesChainToTheEndOfTheDocument) {
         // From the last page and past the end, the answer is at or past the text's length.
         EXPECT_GE(pages.formatPage(all.back().start, Twips(1000)).next, d.doc.end());
         EXPECT_GE(pages.formatPage(d.doc.end() + 5, Twips(1000)).next, d.doc.end());
+    }
+}
+
+TEST(PageFormatter, ALimitEndsThePageBeforeTheParagraphAtIt) {
+    // "a", "b", "c", "d" at 0, 2, 4 and 6; five lines a page.
+    struct Case {
+        const char* name;
+        int32_t start, limit, next;
+    } cases[] = {
+        {"no limit", 0, INT32_MAX, 9},
+        {"at a paragraph's start", 0, 4, 4},
+        {"inside a paragraph: it stays whole", 0, 3, 4},
+        {"a page from the limit still holds a line", 4, 4, 6},
+    };
+    test::FixedMeasurer m;
+    Doc d({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs});
+    PageFormatter pages(d.doc, m, Twips(1000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageRange page = pages.formatPage(CharPos(c.start), Twips(1000), CharPos(c.limit));
+        EXPECT_GE(page.next, CharPos(std::min(c.next, d.doc.end().v)));
+        EXPECT_LE(page.next, CharPos(c.next));
+        EXPECT_GT(page.lines, 0);
     }
 }
 

@@ -165,7 +165,8 @@ TEST(RtfSections, TheBandKeepsTheDocumentsFontsAndColours) {
 }
 
 TEST(RtfSections, SectionsHeadersAndFootersSurviveWritingBack) {
-    for (const char* name : {"letter-with-letterhead.rtf", "landscape-section.rtf"}) {
+    for (const char* name :
+         {"letter-with-letterhead.rtf", "landscape-section.rtf", "two-column-newsletter.rtf"}) {
         SCOPED_TRACE(name);
         QFile f(QStringLiteral(QUILLEX_SOURCE_DIR "/tests/engine/layout/documents/") +
                 QString::fromLatin1(name));
@@ -188,6 +189,9 @@ TEST(RtfSections, SectionsHeadersAndFootersSurviveWritingBack) {
             EXPECT_EQ(a[i].titlePage, b[i].titlePage);
             EXPECT_EQ(a[i].pageStart, b[i].pageStart);
             EXPECT_EQ(a[i].numberFormat, b[i].numberFormat);
+            EXPECT_EQ(a[i].columns, b[i].columns);
+            EXPECT_EQ(a[i].columnSpace, b[i].columnSpace);
+            EXPECT_EQ(a[i].lineBetween, b[i].lineBetween);
             for (int k = 0; k < Section::KindCount; ++k) {
                 // The same text in each band (the writer may renumber fonts and colours).
                 const QByteArray x = rtf::bandDocument(a[i].headers[size_t(k)],
@@ -199,4 +203,89 @@ TEST(RtfSections, SectionsHeadersAndFootersSurviveWritingBack) {
             }
         }
     }
+}
+
+TEST(RtfSections, ColumnsOfASection) {
+    // A body 9360 twips wide.
+    struct Case {
+        const char* name;
+        const char* words;
+        std::vector<std::pair<int32_t, int32_t>> columns; // left edge and width of each
+    };
+    const Case cases[] = {
+        {"one column by default", "", {{0, 9360}}},
+        {"two even columns, half an inch between", "\\cols2", {{0, 4320}, {5040, 4320}}},
+        {"three with the space given",
+         "\\cols3\\colsx360",
+         {{0, 2880}, {3240, 2880}, {6480, 2880}}},
+        {"widths of their own",
+         "\\cols3\\colno1\\colw2000\\colsr500\\colno2\\colw3000\\colsr360\\colno3\\colw3500",
+         {{0, 2000}, {2500, 3000}, {5860, 3500}}},
+        {"right to left: the first column at the right",
+         "\\cols2\\colsx720\\rtlsect",
+         {{5040, 4320}, {0, 4320}}},
+        {"widths for fewer columns than asked share the body evenly",
+         "\\cols2\\colno1\\colw2000",
+         {{0, 4320}, {5040, 4320}}},
+        {"widths wider than the body share it evenly",
+         "\\cols2\\colno1\\colw9000\\colno2\\colw9000",
+         {{0, 4320}, {5040, 4320}}},
+        {"a space wider than the body shrinks", "\\cols2\\colsx20000", {{0, 2340}, {7020, 2340}}},
+        {"no columns are one", "\\cols0", {{0, 9360}}},
+        {"a section starting again has one column", "\\cols3\\sectd", {{0, 9360}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        model::Document doc;
+        read(QByteArray("{\\rtf1\\ansi\\pard A\\sect\\sectd") + k.words + " \\pard B\\par}", doc);
+        const std::vector<Section> s = rtf::documentSections(doc);
+        ASSERT_EQ(s.size(), 2u);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const rtf::ColumnBox& c : rtf::sectionColumns(s[1], 9360))
+            got.emplace_back(c.x, c.width);
+        EXPECT_EQ(got, k.columns);
+    }
+}
+
+TEST(RtfSections, ColumnsAndColumnBreaksReadBackAfterWriting) {
+    model::Document first;
+    read("{\\rtf1\\ansi\\sectd\\cols2\\colsx567\\linebetcol\\pard One\\column Two"
+         "\\sect\\sectd\\sbknone\\cols3\\colno1\\colw2000\\colsr400\\colno2\\colw3000"
+         "\\colsr400\\colno3\\colw3560\\pard {\\column }Three\\par}",
+         first);
+    ASSERT_GE(first.paragraphCount(), 2);
+    EXPECT_EQ(first.paragraph(model::ParaIndex(0)).text, u"One\x0ETwo\r"_qs);
+    EXPECT_EQ(first.paragraph(model::ParaIndex(1)).text, u"\x0EThree\r"_qs);
+    rtf::BufferSink sink;
+    ASSERT_TRUE(rtf::writeRtf(first, model::CharPos(0), first.end(), sink));
+    EXPECT_TRUE(sink.bytes.contains("\\column")) << sink.bytes.constData();
+    model::Document second;
+    read(sink.bytes, second);
+    ASSERT_EQ(second.paragraphCount(), first.paragraphCount());
+    for (int32_t p = 0; p < 2; ++p)
+        EXPECT_EQ(second.paragraph(model::ParaIndex(p)).text,
+                  first.paragraph(model::ParaIndex(p)).text);
+    const std::vector<Section> a = rtf::documentSections(first);
+    const std::vector<Section> b = rtf::documentSections(second);
+    ASSERT_EQ(b.size(), 2u);
+    ASSERT_EQ(a.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b[i].breakKind, a[i].breakKind);
+        EXPECT_EQ(b[i].columns, a[i].columns);
+        EXPECT_EQ(b[i].columnSpace, a[i].columnSpace);
+        EXPECT_EQ(b[i].lineBetween, a[i].lineBetween);
+        std::vector<std::pair<int32_t, int32_t>> x, y;
+        for (const rtf::ColumnBox& c : rtf::sectionColumns(a[i], 9360))
+            x.emplace_back(c.x, c.width);
+        for (const rtf::ColumnBox& c : rtf::sectionColumns(b[i], 9360))
+            y.emplace_back(c.x, c.width);
+        EXPECT_EQ(x, y);
+    }
+    EXPECT_EQ(b[0].columns, 2);
+    EXPECT_EQ(b[0].columnSpace, 567);
+    EXPECT_TRUE(b[0].lineBetween);
+    EXPECT_EQ(b[1].columns, 3);
+    EXPECT_EQ(b[1].breakKind, Section::Continuous);
+    EXPECT_FALSE(b[1].lineBetween);
 }
