@@ -530,7 +530,8 @@ void Reader::symbol(char c) {
         return;
     }
     if (c == '*') {
-        star_ = true;
+        // \* marks a destination only where a group opens; elsewhere it marks nothing.
+        star_ = groupFresh_;
         return;
     }
     if (skipFallback_ > 0) {

@@ -4,6 +4,7 @@
 #include "engine/rtf/FieldDisplayText.h"
 #include "engine/rtf/RtfReaderState.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -370,8 +371,7 @@ void Reader::finishCapture(Capture&& c) {
             return;
         }
         const QByteArray& group = item.content.rtf;
-        if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") &&
-            states_.size() >= 2) {
+        if (group.startsWith("{\\footnote") && !group.contains("\\ftnalt") && states_.size() >= 2) {
             // A footnote without a reference mark: it gets the automatic number at its place,
             // written back as the mark, in the format around it raised as a reference is. At
             // the start of a paragraph the number begins it, as it does when read back.
@@ -521,11 +521,16 @@ void Reader::keepGroup(const Token& t, bool starred) {
         return;
     case GroupHome::Regenerated:
         return;
-    case GroupHome::Text:
-        // Before the first paragraph an unknown group belongs to the document.
-        startCapture(!paraSeen_ && !bodyStarted() ? Capture::Document : Capture::Text, t.word,
-                     starred);
+    case GroupHome::Text: {
+        // Before the first paragraph an unknown group belongs to the document, unless a field
+        // holds it: then it stays in the field's place, as it would further on.
+        const bool inField = std::any_of(captures_.begin(), captures_.end(), [](const Capture& c) {
+            return c.route == Capture::Field;
+        });
+        startCapture(!paraSeen_ && !bodyStarted() && !inField ? Capture::Document : Capture::Text,
+                     t.word, starred);
         return;
+    }
     }
 }
 

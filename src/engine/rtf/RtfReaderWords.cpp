@@ -65,6 +65,7 @@ bool opensDestination(Kw kw) {
     case Kw::objclass:
     case Kw::objname:
     case Kw::result:
+    case Kw::field:
     case Kw::fldinst:
     case Kw::fldrslt:
     case Kw::pn:

@@ -140,7 +140,10 @@ private:
 
     void object(const model::EmbeddedObject* object);
     void kept(const model::KeptRtf& content) { writeKept(out_, content, tables_, filter_); }
-    void anchors(const model::Paragraph& para, int32_t offset, bool mark);
+    // The items anchored at `offset` of the kind (after the character or before it), of those
+    // in [from, to) of the paragraph's list.
+    void anchors(const model::Paragraph& para, int32_t offset, bool mark, size_t from = 0,
+                 size_t to = SIZE_MAX);
     void picture(const model::PictureObject& pic);
     void oleObject(const model::OleObjectData& ole);
 
@@ -184,17 +187,25 @@ bool BodyWriter::paragraph(const Piece& piece) {
     content(piece, 0);
     if (piece.mark) {
         useFormat(para.runs.back().format);
-        anchors(para, para.length() - 1, false);
+        const int32_t at = para.length() - 1;
         const model::KeptItem* section = nullptr;
-        for (const model::KeptAt& k : para.kept)
-            if (k.offset == para.length() - 1 && k.item->kind == model::KeptItem::SectionBreak)
-                section = k.item.get();
+        size_t sectionIndex = 0;
+        for (size_t i = 0; i < para.kept.size(); ++i)
+            if (para.kept[i].offset == at &&
+                para.kept[i].item->kind == model::KeptItem::SectionBreak) {
+                section = para.kept[i].item.get();
+                sectionIndex = i;
+            }
         if (section && level == 0) {
-            // The mark ends a section: the break and the next section's formatting.
+            // The mark ends a section: the break and the next section's formatting. Content
+            // the document has after its last break (the final mark's) follows the break.
+            anchors(para, at, false, 0, sectionIndex);
             kept(section->content);
+            anchors(para, at, false, sectionIndex + 1);
             out_.newline();
             return out_.ok();
         }
+        anchors(para, at, false);
         switch (mark) {
         case model::TableMark::None:
             out_.word("par");
@@ -264,8 +275,10 @@ int BodyWriter::writtenLevel(const Piece& piece, const ParaFormat& pf) {
 
 // Writes the kept content that belongs before the character at offset (and, for content after
 // its marker, after it).
-void BodyWriter::anchors(const model::Paragraph& para, int32_t offset, bool after) {
-    for (const model::KeptAt& k : para.kept) {
+void BodyWriter::anchors(const model::Paragraph& para, int32_t offset, bool after, size_t from,
+                         size_t to) {
+    for (size_t i = from; i < std::min(to, para.kept.size()); ++i) {
+        const model::KeptAt& k = para.kept[i];
         if (k.offset != offset)
             continue;
         const model::KeptItem& item = *k.item;

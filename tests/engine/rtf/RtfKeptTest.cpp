@@ -295,6 +295,15 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         // and unknown: a plain byte in such a font would read as the font's symbol.
         "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}{\\f1\\fcharset2 Marks;}}"
         "\\f0 a\\u39?\\u92?\\u123?b {\\f1 x\\u32?y}\\par}",
+        // Unknown groups in a field without a result at the very start of a document.
+        "{\\rtf{\\field{\\*\\e}{\\*\\t",
+        // A field word that does not open its group, and a star inside a group: neither
+        // marks a destination.
+        "{\\rtf\\field{\\*\\l}{\\*\\e",
+        "{\\rtf{\\field\\*\\e}\\*\\e",
+        // Content after a document's last section break, where no paragraph follows.
+        "{\\rtf\\sect\\*\\p",
+        "{\\rtf1 a\\par\\sect\\sectd\\cols2{\\*\\bkmkstart x}{\\*\\q r}}",
         // An associated font that names no font of the table.
         "{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\plain\\rtlch\\af5\\afs36 \\ltrch\\dbch\\af7 x\\par}",
         // A picture of no known format inside a field kept whole (no result): kept with it.
