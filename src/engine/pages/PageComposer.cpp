@@ -23,7 +23,7 @@ bool isEven(int32_t n) {
 PageComposer::PageComposer(const model::Document& doc, layout::TextMeasurer& measurer,
                            Resolve resolve, QDate date)
     : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
-      bands_(doc, measurer) {
+      bands_(doc, measurer), notes_(doc, measurer) {
     sections_ = rtf::documentSections(doc);
     facing_ = rtf::facingPages(doc);
 }
@@ -51,6 +51,7 @@ rtf::PageFields PageComposer::fieldsOf(const ComposedPage& page) const {
 void PageComposer::plan() {
     planned_ = true;
     pages_.clear();
+    notes_.restart();
     const CharPos end = doc_.end();
     CharPos at(0);
     int32_t section = -1;
@@ -107,12 +108,14 @@ void PageComposer::plan() {
             page.bodyBottom = std::max(g.top + kLeastBody, g.height - g.bottom);
         }
         const layout::PageRange range =
-            body(width).formatPage(at, Twips(page.bodyBottom - page.bodyTop));
+            notes_.fitPage(body(width), at, page.bodyTop, page.bodyBottom, width, page.notes);
         page.next = range.next;
         pages_.push_back(page);
-        if (range.next <= at || range.next >= end)
+        const bool textDone = range.next <= at || range.next >= end;
+        if (textDone && !notes_.pending())
             break;
-        at = range.next;
+        // Notes that go on past the text's end have pages of their own.
+        at = textDone ? std::max(range.next, end + 1) : range.next;
     }
     sectionPages_.assign(sections_.size(), 0);
     for (const ComposedPage& p : pages_)
@@ -148,6 +151,8 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
     }
     body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
                          at(g.left, page.bodyTop), scale);
+    for (const NoteArea& area : page.notes)
+        notes_.draw(painter, area, g.left, width, origin, scale);
 }
 
 } // namespace richedit::pages

@@ -3,6 +3,7 @@
 #include "engine/layout/PageFormatter.h"
 #include "engine/layout/TextMeasurer.h"
 #include "engine/model/Document.h"
+#include "engine/pages/Footnotes.h"
 #include "engine/pages/PageBands.h"
 #include "engine/rtf/RtfSections.h"
 
@@ -43,14 +44,18 @@ struct ComposedPage {
     int32_t bodyBottom = 0;
     QByteArray header; // the page's header and footer groups, empty for none
     QByteArray footer;
+    // The footnotes at the page's foot and the endnotes after the text's end; the body's
+    // bottom is above them.
+    std::vector<NoteArea> notes;
 };
 
 // Lays a document out on pages as its sections define them: each section on its own paper with
 // its margins, starting on a new, odd or even page, with its headers and footers (the first
 // page's, the left and right pages') in the bands at their distances from the page's edges,
 // the body moved down when a header reaches below the top margin (and up for a footer), and
-// the page fields of the bands showing each page's number, the number of pages and the date.
-// A document without sections is one section with the document's page.
+// the page fields of the bands showing each page's number, the number of pages and the date,
+// and the footnotes of each page at its foot with the endnotes after the text. A document without
+// sections is one section with the document's page.
 class PageComposer {
 public:
     // `resolve` turns a section's page settings into the geometry to use (the caller's
@@ -84,6 +89,7 @@ private:
     // One formatter per body width, so that sections of different widths keep their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
     PageBands bands_;
+    Footnotes notes_;
 };
 
 } // namespace richedit::pages

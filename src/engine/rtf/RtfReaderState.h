@@ -7,6 +7,7 @@
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/CodePage.h"
 #include "engine/rtf/RtfKeywords.h"
+#include "engine/rtf/RtfNotes.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfTokenizer.h"
 #include "engine/rtf/SymbolFonts.h"
@@ -353,7 +354,12 @@ private:
     bool slSeen_ = false;
 
     std::vector<FieldInfo> fields_;
-    int footnotes_ = 0;
+    // Footnote and endnote marks are numbered as the document asks; the counts are of the
+    // notes numbered so far in the current run of numbers.
+    NoteNumbering footNumbering_, endNumbering_;
+    int32_t footnotes_ = 0;
+    int32_t endnotes_ = 0;
+    QString nextFootnoteMark() { return noteMarkText(footNumbering_, footnotes_++); }
 
     // Numbering in the old form, gathered while its group is open.
     ParaFormat pn_;
