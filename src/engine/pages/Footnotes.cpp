@@ -146,11 +146,20 @@ Footnotes::Footnotes(const model::Document& doc, layout::TextMeasurer& measurer)
     : doc_(doc), measurer_(measurer), notes_(documentNotes(doc)) {
     if (notes_.empty())
         return;
-    for (size_t i = 0; i < notes_.size(); ++i)
+    const QByteArray& format = doc.kept().format.rtf;
+    const auto says = [&](const char* word) { return findWord(format, word) >= 0; };
+    beneathText_ = says("ftntj") || says("sftntj");
+    // Footnotes gathered at the end of the document, as older writers could ask; a document
+    // that states that it holds endnotes only (\fet1) names their place with these words too.
+    const bool footnotesAtEnd = (says("endnotes") || says("enddoc")) && !says("ftnbj") &&
+                                !says("ftntj") && findWord(format, "fet1") < 0;
+    for (size_t i = 0; i < notes_.size(); ++i) {
+        if (footnotesAtEnd)
+            notes_[i].endnote = true;
         if (!notes_[i].endnote)
             footnotes_.push_back(int32_t(i));
+    }
     texts_.resize(notes_.size());
-    const QByteArray& format = doc.kept().format.rtf;
     separatorGroups_[FootRule] = formatGroup(format, "ftnsep");
     separatorGroups_[FootContinued] = formatGroup(format, "ftnsepc");
     separatorGroups_[EndRule] = formatGroup(format, "aftnsep");
@@ -242,7 +251,11 @@ void Footnotes::fill(std::deque<Rest>& queue, int32_t room, int32_t width, bool 
         const layout::PageRange r =
             formatter(text, width).formatPage(rest.from, Twips(std::max(room, 1)));
         const bool whole = r.next >= text.doc.end();
-        const bool placed = r.lines > 0 && (r.used.v <= room || (force && area.pieces.empty()));
+        if (r.lines == 0 || (!whole && r.next <= rest.from)) {
+            queue.pop_front(); // nothing (more) to show
+            continue;
+        }
+        const bool placed = r.used.v <= room || (force && area.pieces.empty());
         if (!placed)
             return;
         area.pieces.push_back({rest.note, rest.from, std::max(room, 1), r.used.v});
@@ -285,16 +298,20 @@ layout::PageRange Footnotes::fitPage(layout::PageFormatter& body, CharPos at, in
         layout::PageRange none;
         none.start = none.next = at;
         int32_t limit = bottom;
+        int32_t endTop = top;
         if (!carried_.empty()) {
             NoteArea area;
             area.continued = true;
             area.height = separatorHeight(FootContinued, width);
             fill(carried_, room - area.height, width, true, area);
-            area.top = bottom - area.height;
-            limit = area.top;
+            area.top = beneathText_ ? top : bottom - area.height;
+            if (beneathText_)
+                endTop = area.top + area.height;
+            else
+                limit = area.top;
             areas.push_back(std::move(area));
         }
-        placeEndnotes(top, limit, width, limit == bottom, areas);
+        placeEndnotes(endTop, limit, width, areas.empty(), areas);
         return none;
     }
 
@@ -399,14 +416,22 @@ layout::PageRange Footnotes::fitPage(layout::PageFormatter& body, CharPos at, in
             chosen.range = again;
         }
     }
-    area.top = bottom - area.height;
-    const int32_t limit = area.pieces.empty() ? bottom : area.top;
+    // At the foot of the page, or just under the text when the document asks so.
+    area.top = beneathText_ ? top + chosen.range.used.v : bottom - area.height;
+    int32_t endTop = top + chosen.range.used.v;
+    int32_t limit = bottom;
+    if (!area.pieces.empty()) {
+        if (beneathText_)
+            endTop = area.top + area.height;
+        else
+            limit = area.top;
+    }
     bottom = top + bodyRoom;
     if (!area.pieces.empty())
         areas.push_back(std::move(area));
     if (chosen.range.next >= end || chosen.range.next <= at) {
-        // The text ends on this page: the endnotes follow it, above the footnotes.
-        placeEndnotes(top + chosen.range.used.v, limit, width, false, areas);
+        // The text ends on this page: the endnotes follow it (and its footnotes).
+        placeEndnotes(endTop, limit, width, false, areas);
     }
     return chosen.range;
 }

@@ -54,7 +54,8 @@ struct NoteArea {
 // with less room until its notes fit (a mark whose note no longer fits moves with its line to
 // the next page). A note too long for the rest of its page goes on at the foot of the next
 // page under the continuation separator. Endnotes follow the end of the text, going on over
-// pages of their own as far as they need.
+// pages of their own as far as they need. A document may ask for its footnotes just under each
+// page's text, or (as older writers did) for all of them at the end with the endnotes.
 class Footnotes {
 public:
     Footnotes(const model::Document& doc, layout::TextMeasurer& measurer);
@@ -122,6 +123,7 @@ private:
     std::deque<Rest> carried_;
     std::deque<Rest> ends_;
     bool endsStarted_ = false;
+    bool beneathText_ = false; // footnotes just under the page's text, not at its foot
 };
 
 } // namespace richedit::pages

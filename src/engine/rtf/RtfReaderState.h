@@ -355,8 +355,10 @@ private:
 
     std::vector<FieldInfo> fields_;
     // Footnote and endnote marks are numbered as the document asks; the counts are of the
-    // notes numbered so far in the current run of numbers.
-    NoteNumbering footNumbering_, endNumbering_;
+    // notes numbered so far in the current run of numbers. Endnotes are numbered in lower roman
+    // unless the document says otherwise, as word processors number them.
+    NoteNumbering footNumbering_;
+    NoteNumbering endNumbering_{.format = model::ListFormat::LowerRoman};
     int32_t footnotes_ = 0;
     int32_t endnotes_ = 0;
     QString nextFootnoteMark() { return noteMarkText(footNumbering_, footnotes_++); }

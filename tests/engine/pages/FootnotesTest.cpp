@@ -167,6 +167,8 @@ TEST(Footnotes, MarksAreNumberedInTheDocumentsFormat) {
         {"symbols", "{\\rtf1\\ansi\\ftnnchi " + two + "\\par}", u"a*b\u2020"},
         {"endnotes count apart in their own format",
          "{\\rtf1\\ansi\\ftnnar\\aftnnrlc " + endnote + two + endnote + "\\par}", u"ia1b2ii"},
+        {"endnotes in lower roman by default",
+         "{\\rtf1\\ansi " + endnote + two + endnote + "\\par}", u"ia1b2ii"},
         {"endnotes from their own start",
          "{\\rtf1\\ansi\\aftnnauc\\aftnstart3 " + endnote + "\\par}", u"C"},
         {"numbers start again with each section when asked",
@@ -341,4 +343,40 @@ TEST(Footnotes, PaperSurvivesSaveAndReload) {
         EXPECT_EQ(again.pages()[i].notes.size(), first.pages()[i].notes.size());
     }
     expectSoundPages(first);
+}
+
+TEST(Footnotes, FootnotesGoWhereTheDocumentAsks) {
+    enum Place { Foot, UnderText, AtEnd };
+    struct Case {
+        const char* name;
+        QByteArray words;
+        Place place;
+    };
+    const Case cases[] = {
+        {"at the foot of the page by default", "", Foot},
+        {"at the foot when asked", "\\ftnbj\\aenddoc", Foot},
+        {"just under the text", "\\ftntj", UnderText},
+        {"at the end of the document, as older writers asked", "\\enddoc", AtEnd},
+        {"at the end of the sections, as older writers asked", "\\endnotes", AtEnd},
+        {"the end words name the endnotes' place in a document of endnotes", "\\fet1\\enddoc",
+         Foot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composed composed("{\\rtf1\\ansi" + c.words + " " + lines(2, "x") + "y" + note(2) +
+                          "\\par" + lines(2, "z") + "}");
+        const auto& pages = composed.pages();
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].notes.size(), 1u);
+        const NoteArea& a = pages[0].notes[0];
+        layout::PageFormatter body(*composed.doc, composed.measurer, model::Twips(9360));
+        const int32_t textEnd =
+            pages[0].bodyTop + body.formatPage(model::CharPos(0), model::Twips(12960)).used.v;
+        EXPECT_EQ(a.endnotes, c.place == AtEnd);
+        if (c.place == Foot)
+            EXPECT_EQ(a.top + a.height, 15840 - 1440);
+        else
+            EXPECT_EQ(a.top, textEnd);
+        expectSoundPages(composed);
+    }
 }
