@@ -1,5 +1,6 @@
 #include "engine/pages/Footnotes.h"
 
+#include "engine/rtf/RtfNotes.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfSections.h"
 #include "engine/rtf/RtfStreams.h"
@@ -102,10 +103,6 @@ QByteArray numbered(const QByteArray& group, const QString& number) {
     return out;
 }
 
-bool isNoteGroup(const QByteArray& rtf) {
-    return rtf.startsWith("{\\footnote") && !isLetter(rtf.size() > 10 ? rtf[10] : ' ');
-}
-
 qint64 key(int32_t note, int32_t width) {
     return (qint64(note) << 32) | quint32(width);
 }
@@ -120,11 +117,11 @@ std::vector<Note> documentNotes(const model::Document& doc) {
         const CharPos start = doc.paragraphStart(model::ParaIndex(p));
         for (const model::KeptAt& k : para.kept) {
             const model::KeptItem& item = *k.item;
-            if (item.kind == model::KeptItem::SectionBreak || !isNoteGroup(item.content.rtf))
+            if (item.kind == model::KeptItem::SectionBreak || !rtf::isNoteGroup(item.content.rtf))
                 continue;
             Note n;
             n.group = item.content.rtf;
-            n.endnote = findWord(n.group, "ftnalt") >= 0;
+            n.endnote = rtf::isEndnoteGroup(n.group);
             if (item.kind == model::KeptItem::After) {
                 // After its mark: the mark ends with the character the note belongs to.
                 n.mark = start + std::min(k.offset, para.length() - 1);

@@ -64,6 +64,32 @@ bool noteNumberingWord(std::string_view word, bool hasParam, int32_t param, Note
     return false;
 }
 
+bool isNoteGroup(const QByteArray& group) {
+    QByteArrayView rest(group);
+    if (!rest.startsWith("{"))
+        return false;
+    rest = rest.sliced(1);
+    if (rest.startsWith("\\*"))
+        rest = rest.sliced(2).trimmed();
+    if (!rest.startsWith("\\footnote"))
+        return false;
+    rest = rest.sliced(9);
+    return rest.isEmpty() ||
+           !((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z'));
+}
+
+bool isEndnoteGroup(const QByteArray& group) {
+    // The word that makes a note an endnote follows the destination's word.
+    for (qsizetype at = group.indexOf("\\ftnalt"); at >= 0;
+         at = group.indexOf("\\ftnalt", at + 1)) {
+        const qsizetype after = at + 7;
+        if (after >= group.size() || !((group[after] >= 'a' && group[after] <= 'z') ||
+                                       (group[after] >= 'A' && group[after] <= 'Z')))
+            return true;
+    }
+    return false;
+}
+
 QString noteMarkText(const NoteNumbering& numbering, int32_t ordinal) {
     const int64_t n = int64_t(numbering.start) + ordinal;
     const int32_t number = int32_t(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));

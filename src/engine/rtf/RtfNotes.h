@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,11 @@ struct NoteNumbering {
 // \aftnnrlc, \ftnstart5, \sftnrestart ...) into `foot` or `end`. False for any other word.
 bool noteNumberingWord(std::string_view word, bool hasParam, int32_t param, NoteNumbering& foot,
                        NoteNumbering& end);
+
+// Whether a kept group is a footnote or endnote ({\footnote ...}, which some writers star).
+bool isNoteGroup(const QByteArray& group);
+// Whether a note's group makes it an endnote.
+bool isEndnoteGroup(const QByteArray& group);
 
 // The mark of the note numbered `ordinal` (0 for the first one numbered) in `numbering`.
 QString noteMarkText(const NoteNumbering& numbering, int32_t ordinal);

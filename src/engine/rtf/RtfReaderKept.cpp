@@ -363,8 +363,7 @@ void Reader::finishCapture(Capture&& c) {
         if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_) {
             // A footnote or comment after its reference number: the number is its marker. An
             // endnote's number counts among the endnotes.
-            if (item.content.rtf.startsWith("{\\footnote") &&
-                item.content.rtf.contains("\\ftnalt")) {
+            if (isNoteGroup(item.content.rtf) && isEndnoteGroup(item.content.rtf)) {
                 --footnotes_;
                 const QString number = noteMarkText(endNumbering_, endnotes_++);
                 builder_.replaceEnd(chftnLength_, number);

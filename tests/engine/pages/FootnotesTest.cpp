@@ -248,6 +248,13 @@ TEST(Footnotes, NotesSitAtTheFootOfTheirMarksPage) {
          {0, 1},
          {0, 1},
          {}},
+        {"a starred note group, as some writers write them",
+         "{\\rtf1\\ansi x{\\super\\chftn}{\\*\\footnote\\chftn\\~\\plain\\pard{\\pard "
+         "n0\\par}}\\par}",
+         1,
+         {0},
+         {0},
+         {}},
         {"endnotes follow the text",
          "{\\rtf1\\ansi " + lines(3, "x") + "y{\\super\\chftn}{\\footnote\\ftnalt\\pard e}\\par" +
              lines(3, "z") + "}",
