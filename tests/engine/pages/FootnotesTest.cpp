@@ -30,10 +30,14 @@ PageGeometry resolve(const rtf::PageSettings& s) {
             s.marginBottom.value_or(1440)};
 }
 
-std::unique_ptr<model::Document> read(const QByteArray& rtf) {
+// The document in `rtf`, which must be whole unless `damaged`.
+std::unique_ptr<model::Document> read(const QByteArray& rtf, bool damaged = false) {
     auto doc = std::make_unique<model::Document>();
     rtf::BufferSource source(rtf);
-    EXPECT_EQ(rtf::readRtf(source, *doc).status, rtf::ReadResult::Ok);
+    const auto status = rtf::readRtf(source, *doc).status;
+    if (!damaged) {
+        EXPECT_EQ(status, rtf::ReadResult::Ok);
+    }
     return doc;
 }
 
@@ -70,7 +74,7 @@ struct Composed {
     std::unique_ptr<PageComposer> composer;
     std::vector<Note> notes;
 
-    explicit Composed(const QByteArray& rtf) : doc(read(rtf)) {
+    explicit Composed(const QByteArray& rtf, bool damaged = false) : doc(read(rtf, damaged)) {
         composer = std::make_unique<PageComposer>(*doc, measurer, resolve, QDate(2026, 1, 2));
         notes = documentNotes(*doc);
     }
@@ -384,6 +388,33 @@ TEST(Footnotes, FootnotesGoWhereTheDocumentAsks) {
             EXPECT_EQ(a.top + a.height, 15840 - 1440);
         else
             EXPECT_EQ(a.top, textEnd);
+        expectSoundPages(composed);
+    }
+}
+
+TEST(Footnotes, OddNotesNeitherStallNorLoseText) {
+    QByteArray many = "{\\rtf1\\ansi y";
+    for (int i = 0; i < 150; ++i)
+        many += note(1);
+    many += "\\par" + lines(3, "z") + "}";
+    const struct {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"an empty note", "{\\rtf1\\ansi x{\\super\\chftn}{\\footnote}\\par}"},
+        {"a note of nothing but kept words", "{\\rtf1\\ansi x{\\super\\chftn}{\\footnote\\pard"
+                                             "{\\*\\bkmkstart a}{\\*\\bkmkend a}}\\par}"},
+        {"a note inside a note",
+         "{\\rtf1\\ansi x" + note(2) + "{\\footnote a{\\footnote b}}\\par}"},
+        {"a note left open", "{\\rtf1\\ansi x{\\super\\chftn}{\\footnote\\pard never closed"},
+        {"more notes on a line than pages hold", many},
+        {"a note of a table row", "{\\rtf1\\ansi x{\\super\\chftn}{\\footnote\\trowd\\cellx2000"
+                                  "\\cellx4000\\pard\\intbl a\\cell b\\cell\\row}\\par}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composed composed(c.rtf, true);
+        EXPECT_LT(composed.pages().size(), 20u);
         expectSoundPages(composed);
     }
 }
