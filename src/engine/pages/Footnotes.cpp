@@ -146,6 +146,7 @@ Footnotes::Footnotes(const model::Document& doc, layout::TextMeasurer& measurer)
     const QByteArray& format = doc.kept().format.rtf;
     const auto says = [&](const char* word) { return findWord(format, word) >= 0; };
     beneathText_ = says("ftntj") || says("sftntj");
+    restartsEachPage_ = says("ftnrstpg") || says("sftnrstpg");
     // Footnotes gathered at the end of the document, as older writers could ask; a document
     // that states that it holds endnotes only (\fet1) names their place with these words too.
     const bool footnotesAtEnd = (says("endnotes") || says("enddoc")) && !says("ftnbj") &&
@@ -174,6 +175,23 @@ Footnotes::Footnotes(const model::Document& doc, layout::TextMeasurer& measurer)
 }
 
 Footnotes::~Footnotes() = default;
+
+std::vector<int32_t> Footnotes::numbersByPage(const std::vector<CharPos>& pageStarts) const {
+    std::vector<int32_t> out;
+    int page = -1;
+    int32_t number = 0;
+    for (const Note& n : notes_) {
+        // The marks the reader numbers as footnotes: automatic ones outside endnotes.
+        if (n.number.isEmpty() || rtf::isEndnoteGroup(n.group))
+            continue;
+        const int at = int(std::upper_bound(pageStarts.begin(), pageStarts.end(), n.mark) -
+                           pageStarts.begin());
+        number = at == page ? number + 1 : 0;
+        page = at;
+        out.push_back(number);
+    }
+    return out;
+}
 
 void Footnotes::restart() {
     carried_.clear();

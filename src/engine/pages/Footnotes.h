@@ -66,6 +66,12 @@ public:
     // A note's text as a document of its own, its reference marks showing the note's number.
     const model::Document& noteDocument(int32_t note) { return noteText(note).doc; }
 
+    // Whether the document numbers its footnotes again from 1 on each page.
+    bool restartsEachPage() const { return restartsEachPage_; }
+    // The number of each automatic footnote mark within its page (0 for a page's first), the
+    // pages starting at `pageStarts` (in order).
+    std::vector<int32_t> numbersByPage(const std::vector<model::CharPos>& pageStarts) const;
+
     // Starts laying out pages from the document's start.
     void restart();
 
@@ -124,6 +130,7 @@ private:
     std::deque<Rest> ends_;
     bool endsStarted_ = false;
     bool beneathText_ = false; // footnotes just under the page's text, not at its foot
+    bool restartsEachPage_ = false;
 };
 
 } // namespace richedit::pages

@@ -1,5 +1,9 @@
 #include "engine/pages/PageComposer.h"
 
+#include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfStreams.h"
+#include "engine/rtf/RtfWriter.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -22,8 +26,8 @@ bool isEven(int32_t n) {
 
 PageComposer::PageComposer(const model::Document& doc, layout::TextMeasurer& measurer,
                            Resolve resolve, QDate date)
-    : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
-      bands_(doc, measurer), notes_(doc, measurer) {
+    : doc_(&doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
+      bands_(doc, measurer), notes_(std::make_unique<Footnotes>(doc, measurer)) {
     sections_ = rtf::documentSections(doc);
     facing_ = rtf::facingPages(doc);
 }
@@ -33,7 +37,7 @@ PageComposer::~PageComposer() = default;
 layout::PageFormatter& PageComposer::body(int32_t width) {
     std::unique_ptr<layout::PageFormatter>& f = bodies_[width];
     if (!f)
-        f = std::make_unique<layout::PageFormatter>(doc_, measurer_, Twips(width));
+        f = std::make_unique<layout::PageFormatter>(*doc_, measurer_, Twips(width));
     return *f;
 }
 
@@ -51,8 +55,8 @@ rtf::PageFields PageComposer::fieldsOf(const ComposedPage& page) const {
 void PageComposer::plan() {
     planned_ = true;
     pages_.clear();
-    notes_.restart();
-    const CharPos end = doc_.end();
+    notes_->restart();
+    const CharPos end = doc_->end();
     CharPos at(0);
     int32_t section = -1;
     int32_t number = 0;
@@ -108,11 +112,11 @@ void PageComposer::plan() {
             page.bodyBottom = std::max(g.top + kLeastBody, g.height - g.bottom);
         }
         const layout::PageRange range =
-            notes_.fitPage(body(width), at, page.bodyTop, page.bodyBottom, width, page.notes);
+            notes_->fitPage(body(width), at, page.bodyTop, page.bodyBottom, width, page.notes);
         page.next = range.next;
         pages_.push_back(page);
         const bool textDone = range.next <= at || range.next >= end;
-        if (textDone && !notes_.pending())
+        if (textDone && !notes_->pending())
             break;
         // Notes that go on past the text's end have pages of their own.
         at = textDone ? std::max(range.next, end + 1) : range.next;
@@ -123,9 +127,43 @@ void PageComposer::plan() {
 }
 
 const std::vector<ComposedPage>& PageComposer::pages() {
-    if (!planned_)
+    if (!planned_) {
         plan();
+        if (notes_->restartsEachPage())
+            numberNotesByPage();
+    }
     return pages_;
+}
+
+void PageComposer::numberNotesByPage() {
+    rtf::BufferSink written;
+    if (!rtf::writeRtf(*doc_, CharPos(0), doc_->end(), written))
+        return;
+    // The text numbers its marks in one run to begin with.
+    std::vector<int32_t> shown = notes_->numbersByPage({});
+    // A mark's number changes the length of its line and so perhaps the page it falls on: a
+    // few rounds settle that, and the last one stands when they do not.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<CharPos> starts;
+        for (const ComposedPage& p : pages_)
+            starts.push_back(p.start);
+        std::vector<int32_t> wanted = notes_->numbersByPage(starts);
+        if (wanted == shown)
+            return;
+        auto copy = std::make_unique<model::Document>();
+        rtf::ReadOptions options;
+        options.footnoteNumbers = wanted;
+        rtf::BufferSource source(written.bytes);
+        rtf::readRtf(source, *copy, options);
+        bodies_.clear();
+        notes_.reset();
+        renumbered_ = std::move(copy);
+        doc_ = renumbered_.get();
+        notes_ = std::make_unique<Footnotes>(*doc_, measurer_);
+        sections_ = rtf::documentSections(*doc_);
+        shown = std::move(wanted);
+        plan();
+    }
 }
 
 void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal scale) {
@@ -152,7 +190,7 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
     body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
                          at(g.left, page.bodyTop), scale);
     for (const NoteArea& area : page.notes)
-        notes_.draw(painter, area, g.left, width, origin, scale);
+        notes_->draw(painter, area, g.left, width, origin, scale);
 }
 
 } // namespace richedit::pages

@@ -67,6 +67,9 @@ public:
 
     const std::vector<ComposedPage>& pages();
     const std::vector<rtf::Section>& sections() const { return sections_; }
+    // The document the pages lay out, whose positions the pages give: the caller's, or a copy
+    // of it with its footnote marks numbered again from each page's first when it asks so.
+    const model::Document& document() const { return *doc_; }
 
     // Draws page `index`: its header, body and footer, the page's top left at `origin` (device
     // units), `scale` device units per twip.
@@ -76,8 +79,12 @@ private:
     layout::PageFormatter& body(int32_t width);
     rtf::PageFields fieldsOf(const ComposedPage& page) const;
     void plan();
+    // Reads the document again with each page's footnotes numbered from the page's first and
+    // lays it out again, until the pages and their numbers agree.
+    void numberNotesByPage();
 
-    const model::Document& doc_;
+    const model::Document* doc_;
+    std::unique_ptr<model::Document> renumbered_;
     layout::TextMeasurer& measurer_;
     Resolve resolve_;
     QDate date_;
@@ -89,7 +96,7 @@ private:
     // One formatter per body width, so that sections of different widths keep their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
     PageBands bands_;
-    Footnotes notes_;
+    std::unique_ptr<Footnotes> notes_;
 };
 
 } // namespace richedit::pages

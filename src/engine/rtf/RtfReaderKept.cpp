@@ -365,6 +365,7 @@ void Reader::finishCapture(Capture&& c) {
             // endnote's number counts among the endnotes.
             if (isNoteGroup(item.content.rtf) && isEndnoteGroup(item.content.rtf)) {
                 --footnotes_;
+                --footnoteMarks_;
                 const QString number = noteMarkText(endNumbering_, endnotes_++);
                 builder_.replaceEnd(chftnLength_, number);
                 chftnLength_ = int32_t(number.size());

@@ -361,7 +361,14 @@ private:
     NoteNumbering endNumbering_{.format = model::ListFormat::LowerRoman};
     int32_t footnotes_ = 0;
     int32_t endnotes_ = 0;
-    QString nextFootnoteMark() { return noteMarkText(footNumbering_, footnotes_++); }
+    int32_t footnoteMarks_ = 0; // automatic footnote marks read, never counted again
+    QString nextFootnoteMark() {
+        const size_t mark = size_t(footnoteMarks_++);
+        const int32_t n = footnotes_++;
+        return noteMarkText(footNumbering_, mark < options_.footnoteNumbers.size()
+                                                ? options_.footnoteNumbers[mark]
+                                                : n);
+    }
 
     // Numbering in the old form, gathered while its group is open.
     ParaFormat pn_;

@@ -418,3 +418,32 @@ TEST(Footnotes, OddNotesNeitherStallNorLoseText) {
         expectSoundPages(composed);
     }
 }
+
+TEST(Footnotes, NumbersStartAgainOnEachPageWhenAsked) {
+    // Two notes on the first page, two on the second; the second page's marks read 1 and 2
+    // in the text the pages show, in their notes' texts and after a save of the pages' text.
+    const QByteArray rtf = "{\\rtf1\\ansi\\ftnrstpg\\ftnnalc x" + note(1) + "y" + note(1) +
+                           "\\par" + lines(60, "z") + "w" + note(1) + "v" + note(1) + "\\par}";
+    Composed c(rtf);
+    EXPECT_EQ(textOf(*c.doc).left(4), u"xayb"_qs) << "the document's own text keeps its marks";
+    const auto& pages = c.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    const model::Document& shown = c.composer->document();
+    std::vector<Note> notes = documentNotes(shown);
+    ASSERT_EQ(notes.size(), 4u);
+    std::vector<QString> numbers;
+    for (const Note& n : notes)
+        numbers.push_back(n.number);
+    EXPECT_EQ(numbers, (std::vector<QString>{u"a"_qs, u"b"_qs, u"a"_qs, u"b"_qs}));
+    EXPECT_LT(notes[1].mark, pages[0].next);
+    EXPECT_GE(notes[2].mark, pages[1].start);
+    FixedMeasurer measurer;
+    Footnotes texts(shown, measurer);
+    EXPECT_TRUE(textOf(texts.noteDocument(2)).startsWith(u"a"_qs));
+    EXPECT_TRUE(textOf(texts.noteDocument(3)).startsWith(u"b"_qs));
+    // Pages without the restart keep the document's numbers.
+    Composed running("{\\rtf1\\ansi\\ftnnalc x" + note(1) + "\\par" + lines(60, "z") + "w" +
+                     note(1) + "\\par}");
+    running.pages();
+    EXPECT_EQ(&running.composer->document(), running.doc.get());
+}
