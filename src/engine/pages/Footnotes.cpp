@@ -154,9 +154,14 @@ Footnotes::Footnotes(const model::Document& doc, layout::TextMeasurer& measurer)
     for (size_t i = 0; i < notes_.size(); ++i) {
         if (footnotesAtEnd)
             notes_[i].endnote = true;
-        if (!notes_[i].endnote)
-            footnotes_.push_back(int32_t(i));
+        (notes_[i].endnote ? endnotes_ : footnotes_).push_back(int32_t(i));
     }
+    // Endnotes at the end of each section that ends on a page of its own, the others' with
+    // the next one's.
+    if (says("aendnotes") && !says("aenddoc"))
+        for (const rtf::Section& section : rtf::documentSections(doc))
+            if (section.start > CharPos(0) && section.breakKind != rtf::Section::Continuous)
+                sectionStarts_.push_back(section.start);
     texts_.resize(notes_.size());
     separatorGroups_[FootRule] = formatGroup(format, "ftnsep");
     separatorGroups_[FootContinued] = formatGroup(format, "ftnsepc");
@@ -196,10 +201,16 @@ std::vector<int32_t> Footnotes::numbersByPage(const std::vector<CharPos>& pageSt
 void Footnotes::restart() {
     carried_.clear();
     ends_.clear();
+    nextEnd_ = 0;
     endsStarted_ = false;
-    for (size_t i = 0; i < notes_.size(); ++i)
-        if (notes_[i].endnote)
-            ends_.push_back({int32_t(i), CharPos(0)});
+}
+
+void Footnotes::release(CharPos before) {
+    if (ends_.empty())
+        endsStarted_ = false; // a new run of endnotes starts under the short separator
+    for (; nextEnd_ < endnotes_.size() && notes_[size_t(endnotes_[nextEnd_])].mark < before;
+         ++nextEnd_)
+        ends_.push_back({endnotes_[nextEnd_], CharPos(0)});
 }
 
 layout::PageFormatter& Footnotes::formatter(Text& text, int32_t width) {
@@ -307,9 +318,9 @@ layout::PageRange Footnotes::fitPage(layout::PageFormatter& body, CharPos at, in
     if (notes_.empty())
         return body.formatPage(at, Twips(room));
     const CharPos end = doc_.end();
-    if (at > end) {
-        // Past the text: a page of notes that go on, the footnotes at the foot, the endnotes
-        // from the top.
+    if (at > end || !ends_.empty()) {
+        // Past the text or its section: a page of notes that go on, the footnotes at the foot,
+        // the endnotes from the top.
         layout::PageRange none;
         none.start = none.next = at;
         int32_t limit = bottom;
@@ -444,10 +455,12 @@ layout::PageRange Footnotes::fitPage(layout::PageFormatter& body, CharPos at, in
     bottom = top + bodyRoom;
     if (!area.pieces.empty())
         areas.push_back(std::move(area));
-    if (chosen.range.next >= end || chosen.range.next <= at) {
-        // The text ends on this page: the endnotes follow it (and its footnotes).
-        placeEndnotes(endTop, limit, width, false, areas);
-    }
+    // The endnotes follow the end of the text (or of their section) and its footnotes.
+    if (chosen.range.next >= end || chosen.range.next <= at)
+        release(end + 1);
+    else if (std::binary_search(sectionStarts_.begin(), sectionStarts_.end(), chosen.range.next))
+        release(chosen.range.next);
+    placeEndnotes(endTop, limit, width, false, areas);
     return chosen.range;
 }
 

@@ -53,9 +53,10 @@ struct NoteArea {
 // foot under a separator and take their room from the body, so the body is formatted again
 // with less room until its notes fit (a mark whose note no longer fits moves with its line to
 // the next page). A note too long for the rest of its page goes on at the foot of the next
-// page under the continuation separator. Endnotes follow the end of the text, going on over
-// pages of their own as far as they need. A document may ask for its footnotes just under each
-// page's text, or (as older writers did) for all of them at the end with the endnotes.
+// page under the continuation separator. Endnotes follow the end of the text (or of each
+// section, when the document asks so), going on over pages of their own as far as they need. A
+// document may ask for its footnotes just under each page's text, or (as older writers did) for all
+// of them at the end with the endnotes.
 class Footnotes {
 public:
     Footnotes(const model::Document& doc, layout::TextMeasurer& measurer);
@@ -83,6 +84,8 @@ public:
 
     // Whether notes are left to place on the pages after the last one fitted.
     bool pending() const { return !carried_.empty() || !ends_.empty(); }
+    // Whether endnotes of a section wait for pages before the next section starts.
+    bool endnotesWaiting() const { return !ends_.empty(); }
 
     // Draws an area at the page's `left` margin and width, the page's top left at `origin`
     // (device units), `scale` device units per twip.
@@ -111,6 +114,8 @@ private:
     // then as much of the next note as fits (at least its first line when `force`); what does
     // not fit stays in the queue.
     void fill(std::deque<Rest>& queue, int32_t room, int32_t width, bool force, NoteArea& area);
+    // Lets the endnotes whose marks are before `before` be placed.
+    void release(model::CharPos before);
     // The endnotes on the page after its body, which ends at `bodyEnd`, above `limit`.
     void placeEndnotes(int32_t bodyEnd, int32_t limit, int32_t width, bool force,
                        std::vector<NoteArea>& areas);
@@ -119,6 +124,9 @@ private:
     layout::TextMeasurer& measurer_;
     std::vector<Note> notes_;
     std::vector<int32_t> footnotes_; // the notes that are footnotes, in order of their marks
+    std::vector<int32_t> endnotes_;  // and those that are endnotes
+    // The starts of the sections whose endnotes come before them, when the document asks so.
+    std::vector<model::CharPos> sectionStarts_;
     std::vector<std::unique_ptr<Text>> texts_;
     std::array<std::unique_ptr<Text>, SeparatorKinds> separators_;
     std::array<QByteArray, SeparatorKinds> separatorGroups_;
@@ -127,7 +135,8 @@ private:
     QHash<qint64, int32_t> heights_, firstLines_;
     // Footnote text carried over to the next page, and the endnotes not yet placed.
     std::deque<Rest> carried_;
-    std::deque<Rest> ends_;
+    std::deque<Rest> ends_; // endnotes whose place has come
+    size_t nextEnd_ = 0;    // the first of endnotes_ not yet in ends_
     bool endsStarted_ = false;
     bool beneathText_ = false; // footnotes just under the page's text, not at its foot
     bool restartsEachPage_ = false;

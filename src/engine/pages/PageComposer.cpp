@@ -63,7 +63,8 @@ void PageComposer::plan() {
     while (true) {
         // The section the page starts in.
         int32_t s = section < 0 ? 0 : section;
-        while (size_t(s) + 1 < sections_.size() && sections_[size_t(s) + 1].start <= at)
+        while (size_t(s) + 1 < sections_.size() && sections_[size_t(s) + 1].start <= at &&
+               !notes_->endnotesWaiting()) // a section's endnotes end it
             ++s;
         const rtf::Section& sec = sections_[size_t(s)];
         ComposedPage page;
@@ -115,7 +116,7 @@ void PageComposer::plan() {
             notes_->fitPage(body(width), at, page.bodyTop, page.bodyBottom, width, page.notes);
         page.next = range.next;
         pages_.push_back(page);
-        const bool textDone = range.next <= at || range.next >= end;
+        const bool textDone = range.next >= end || (range.next <= at && page.notes.empty());
         if (textDone && !notes_->pending())
             break;
         // Notes that go on past the text's end have pages of their own.
@@ -187,8 +188,9 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
         bands_.draw(painter, page.footer, width, fields,
                     at(g.left, g.height - sec.footerY - height), scale);
     }
-    body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
-                         at(g.left, page.bodyTop), scale);
+    if (page.next > page.start) // not a page of notes only
+        body(width).drawPage(painter, page.start, Twips(page.bodyBottom - page.bodyTop),
+                             at(g.left, page.bodyTop), scale);
     for (const NoteArea& area : page.notes)
         notes_->draw(painter, area, g.left, width, origin, scale);
 }

@@ -117,10 +117,13 @@ void expectSoundPages(Composed& c) {
         const ComposedPage& p = pages[i];
         const PageGeometry& g = p.geometry;
         layout::PageFormatter body(*c.doc, measurer, model::Twips(g.width - g.left - g.right));
-        const layout::PageRange r =
-            body.formatPage(p.start, model::Twips(p.bodyBottom - p.bodyTop));
-        EXPECT_EQ(r.next, std::max(p.start, p.next)) << "the body is drawn as planned";
-        int32_t bodyEnd = p.bodyTop + r.used.v;
+        int32_t bodyEnd = p.bodyTop;
+        if (p.next > p.start) { // not a page of notes only
+            const layout::PageRange r =
+                body.formatPage(p.start, model::Twips(p.bodyBottom - p.bodyTop));
+            EXPECT_EQ(r.next, p.next) << "the body is drawn as planned";
+            bodyEnd += r.used.v;
+        }
         int32_t footTop = g.height - g.bottom;
         for (const NoteArea& a : p.notes) {
             int32_t pieces = 0;
@@ -265,6 +268,20 @@ TEST(Footnotes, NotesSitAtTheFootOfTheirMarksPage) {
          1,
          {0},
          {0},
+         {}},
+        {"endnotes at the end of each section when asked",
+         "{\\rtf1\\ansi\\aendnotes x{\\super\\chftn}{\\footnote\\ftnalt\\pard e}\\par\\sect "
+         "y{\\super\\chftn}{\\footnote\\ftnalt\\pard f}\\par}",
+         2,
+         {0, 1},
+         {0, 1},
+         {}},
+        {"endnotes at the end of the document by default",
+         "{\\rtf1\\ansi x{\\super\\chftn}{\\footnote\\ftnalt\\pard e}\\par\\sect "
+         "y{\\super\\chftn}{\\footnote\\ftnalt\\pard f}\\par}",
+         2,
+         {1, 1},
+         {0, 1},
          {}},
         {"endnotes that do not fit go on on pages of their own",
          "{\\rtf1\\ansi " + lines(50, "x") + "y{\\super\\chftn}{\\footnote\\ftnalt\\pard e" +
@@ -446,4 +463,40 @@ TEST(Footnotes, NumbersStartAgainOnEachPageWhenAsked) {
                      note(1) + "\\par}");
     running.pages();
     EXPECT_EQ(&running.composer->document(), running.doc.get());
+}
+
+TEST(Footnotes, ASectionsEndnotesTakePagesOfThatSection) {
+    // The first section's page is full; its endnote takes a page of its own, numbered and
+    // headed as the first section's, before the second section starts.
+    Composed c("{\\rtf1\\ansi\\aendnotes{\\header\\pard H\\par}" + lines(53, "x") +
+               "x{\\super\\chftn}{\\footnote\\ftnalt\\pard e}\\par\\sect\\sectd\\pgnrestart"
+               "{\\header\\pard K\\par}y\\par}");
+    const auto& pages = c.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].section, 0);
+    EXPECT_EQ(pages[1].number, 2);
+    EXPECT_TRUE(pages[1].header.contains(" H"));
+    ASSERT_EQ(pages[1].notes.size(), 1u);
+    EXPECT_TRUE(pages[1].notes[0].endnotes);
+    EXPECT_EQ(pages[2].section, 1);
+    EXPECT_TRUE(pages[2].firstOfSection);
+    EXPECT_EQ(pages[2].number, 1);
+    EXPECT_EQ(c.doc->paragraph(c.doc->paragraphAt(pages[2].start)).text.left(1), u"y"_qs);
+    expectSoundPages(c);
+    // Drawn, the page of notes shows the note, not the next section's text.
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        c.composer->drawPage(painter, 1, QPointF(0, 0), 0.05);
+    }
+    int inkedRows = 0;
+    for (int y = 72; y < 720; ++y)
+        for (int x = 72; x < 540; ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                ++inkedRows;
+                break;
+            }
+    EXPECT_GT(inkedRows, 0);
+    EXPECT_LT(inkedRows, 30) << "a separator and one line of note";
 }
