@@ -54,9 +54,9 @@ struct NoteArea {
 // with less room until its notes fit (a mark whose note no longer fits moves with its line to
 // the next page). A note too long for the rest of its page goes on at the foot of the next
 // page under the continuation separator. Endnotes follow the end of the text (or of each
-// section, when the document asks so), going on over pages of their own as far as they need. A
-// document may ask for its footnotes just under each page's text, or (as older writers did) for all
-// of them at the end with the endnotes.
+// section, when the document asks so), going on over pages of their own as far as they need.
+// A document may ask for its footnotes just under each page's text, or (as older writers did)
+// for all of them at the end with the endnotes.
 class Footnotes {
 public:
     Footnotes(const model::Document& doc, layout::TextMeasurer& measurer);
