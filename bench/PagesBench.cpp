@@ -1,8 +1,9 @@
 // Figures of pages as a document's sections define them, on a generated letter of about 300
 // Letter pages with a first-page letterhead, a running header and a "Page N of M" footer:
 // typing one character in the middle (the editor's layout, which the bands do not touch), laying
-// out every page with its header and footer, and drawing one page with its bands; and laying out
-// a long newsletter in two columns balanced at each article's end. Qt's fonts
+// out every page with its header and footer, and drawing one page with its bands; laying out a
+// long newsletter in two columns balanced at each article's end; and laying out the pages of a
+// paper of the same length with its footnotes and endnotes. Qt's fonts
 // need a GUI application: the program has its own main that makes one (offscreen).
 
 #include "engine/layout/DocumentLayout.h"
@@ -101,6 +102,51 @@ void BM_ComposeLetterPages(benchmark::State& state) {
     state.counters["pages"] = double(count);
 }
 BENCHMARK(BM_ComposeLetterPages)->Unit(benchmark::kMillisecond);
+
+// A paper of about 300 pages with a footnote in every third paragraph (one in ten of them
+// several lines long) and an endnote in every fiftieth.
+model::Document& paperDocument() {
+    static std::unique_ptr<model::Document> doc;
+    if (!doc) {
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}"
+                         "\\ftnbj\\aenddoc\\ftnnar\\aftnnrlc\n";
+        for (int i = 0; i < kParagraphs; ++i) {
+            rtf += "\\pard\\plain\\f0\\fs24\\sa120\\qj The ledgers of the river ports "
+                   "name a boat, a master and a load.";
+            if (i % 3 == 0) {
+                rtf += "{\\super\\chftn}{\\footnote\\pard\\plain\\f0\\fs20{\\super\\chftn} "
+                       "Record office, series " +
+                       QByteArray::number(i) + ".";
+                if (i % 30 == 0)
+                    for (int k = 0; k < 8; ++k)
+                        rtf += " The clerks wrote the tolls in the margin of the book.";
+                rtf += "}";
+            } else if (i % 50 == 1) {
+                rtf += "{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain\\f0\\fs20"
+                       "{\\super\\chftn} Compare the lower river.}";
+            }
+            rtf += " Taken together the entries show how a town lived from the water.\\par\n";
+        }
+        rtf += "}";
+        doc = std::make_unique<model::Document>();
+        rtf::BufferSource source(rtf);
+        rtf::readRtf(source, *doc);
+    }
+    return *doc;
+}
+
+// Every page of the paper laid out with its footnotes and endnotes.
+void BM_ComposePaperWithFootnotes(benchmark::State& state) {
+    model::Document& doc = paperDocument();
+    size_t count = 0;
+    for (auto _ : state) {
+        pages::PageComposer composer(doc, measurer(), letter);
+        count = composer.pages().size();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["pages"] = double(count);
+}
+BENCHMARK(BM_ComposePaperWithFootnotes)->Unit(benchmark::kMillisecond);
 
 // One page from the middle drawn at 150 dpi with its header, body and footer.
 void BM_DrawLetterPageWithBands(benchmark::State& state) {

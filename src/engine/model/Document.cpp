@@ -470,6 +470,20 @@ void DocumentBuilder::keptAfterLast(KeptRef item) {
     open_->kept.push_back({std::max(0, open_->length() - 1), std::move(item)});
 }
 
+void DocumentBuilder::replaceEnd(int32_t n, QStringView chars) {
+    Paragraph& p = *open_;
+    if (n <= 0 || p.runs.empty() || p.runs.back().length < n || chars.isEmpty())
+        return;
+    const int32_t from = p.length() - n;
+    const int32_t shift = int32_t(chars.size()) - n;
+    p.text.replace(from, n, chars.toString());
+    p.runs.back().length += shift;
+    for (KeptAt& k : p.kept)
+        if (k.offset > from || (k.offset == from && k.item->kind != KeptItem::Before))
+            k.offset = std::max(from, k.offset + shift);
+    length_ += shift;
+}
+
 void DocumentBuilder::endParagraph(ParaFormatId format, CharFormatId markFormat) {
     const QChar mark(kParagraphMark);
     text(QStringView(&mark, 1), markFormat);

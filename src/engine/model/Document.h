@@ -148,6 +148,9 @@ public:
         if (!open_->kept.empty())
             open_->kept.back().item = std::move(item);
     }
+    // Replaces the last n characters appended to the paragraph being built, which share one
+    // format, with `chars` in that format; kept content after them stays after them.
+    void replaceEnd(int32_t n, QStringView chars);
     void endParagraph(ParaFormatId format, CharFormatId markFormat);
     // The final paragraph takes these formats; nothing may be appended afterwards.
     void finish(ParaFormatId format, CharFormatId markFormat);

@@ -1,5 +1,9 @@
 #include "engine/pages/PageComposer.h"
 
+#include "engine/rtf/RtfReader.h"
+#include "engine/rtf/RtfStreams.h"
+#include "engine/rtf/RtfWriter.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -25,8 +29,9 @@ bool isEven(int32_t n) {
 
 PageComposer::PageComposer(const model::Document& doc, layout::TextMeasurer& measurer,
                            Resolve resolve, QDate date)
-    : doc_(doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
-      bands_(doc, measurer), shapes_(doc, measurer) {
+    : doc_(&doc), measurer_(measurer), resolve_(std::move(resolve)), date_(date),
+      bands_(doc, measurer), shapes_(std::make_unique<PageShapes>(doc, measurer)),
+      notes_(std::make_unique<Footnotes>(doc, measurer)) {
     sections_ = rtf::documentSections(doc);
     facing_ = rtf::facingPages(doc);
 }
@@ -36,7 +41,7 @@ PageComposer::~PageComposer() = default;
 layout::PageFormatter& PageComposer::body(int32_t width) {
     std::unique_ptr<layout::PageFormatter>& f = bodies_[width];
     if (!f)
-        f = std::make_unique<layout::PageFormatter>(doc_, measurer_, Twips(width));
+        f = std::make_unique<layout::PageFormatter>(*doc_, measurer_, Twips(width));
     return *f;
 }
 
@@ -85,7 +90,7 @@ ComposedRegion PageComposer::fillColumns(int32_t s, CharPos at, int32_t top, int
     region.section = region.lastSection = s;
     region.top = top;
     region.height = height;
-    const CharPos end = doc_.end();
+    const CharPos end = doc_->end();
     const std::vector<rtf::ColumnBox> boxes = rtf::sectionColumns(sections_[size_t(s)], width);
     bool pageBreak = false;
     for (const rtf::ColumnBox& box : boxes) {
@@ -105,10 +110,10 @@ ComposedRegion PageComposer::fillColumns(int32_t s, CharPos at, int32_t top, int
             at = column.next;
             // A paragraph that starts a page leaves the page's other columns empty.
             if (at < end && at < limit) {
-                const model::ParaIndex p = doc_.paragraphAt(at);
+                const model::ParaIndex p = doc_->paragraphAt(at);
                 pageBreak =
-                    doc_.paragraphStart(p) == at &&
-                    (doc_.paraFormats()[doc_.paraFormatId(p)].effects & PFE_PAGEBREAKBEFORE);
+                    doc_->paragraphStart(p) == at &&
+                    (doc_->paraFormats()[doc_->paraFormatId(p)].effects & PFE_PAGEBREAKBEFORE);
             }
         }
         region.used = std::max(region.used, column.used);
@@ -120,7 +125,7 @@ ComposedRegion PageComposer::fillColumns(int32_t s, CharPos at, int32_t top, int
 ComposedRegion PageComposer::balance(const ComposedRegion& full, int32_t width) {
     // The least height at which the columns still reach the section's end, to a twip: a
     // lower height pushes text past the last column.
-    const CharPos limit = std::min(sectionLimit(full.lastSection), doc_.end());
+    const CharPos limit = std::min(sectionLimit(full.lastSection), doc_->end());
     const CharPos from = full.columns.front().start;
     ComposedRegion best = full;
     int32_t fits = full.height;
@@ -139,10 +144,10 @@ ComposedRegion PageComposer::balance(const ComposedRegion& full, int32_t width) 
 }
 
 int32_t PageComposer::spaceBetween(const ComposedRegion& above, CharPos next, int32_t belowWidth) {
-    if (next >= doc_.end())
+    if (next >= doc_->end())
         return 0;
-    const model::ParaIndex p = doc_.paragraphAt(next);
-    if (p.v == 0 || doc_.paragraphStart(p) != next)
+    const model::ParaIndex p = doc_->paragraphAt(next);
+    if (p.v == 0 || doc_->paragraphStart(p) != next)
         return 0;
     // The column that holds the region's last paragraph: the last one with text.
     int32_t aboveWidth = above.columns.front().width;
@@ -165,7 +170,7 @@ CharPos PageComposer::fillBody(ComposedPage& page, int32_t s, CharPos at) {
     const PageGeometry& g = page.geometry;
     const int32_t width = std::max(1, g.width - g.left - g.right);
     const int32_t room = page.bodyBottom - page.bodyTop;
-    const CharPos end = doc_.end();
+    const CharPos end = doc_->end();
     int32_t y = 0;
     while (true) {
         ComposedRegion region = fillColumns(s, at, y, width, room - y);
@@ -196,14 +201,16 @@ CharPos PageComposer::fillBody(ComposedPage& page, int32_t s, CharPos at) {
 void PageComposer::plan() {
     planned_ = true;
     pages_.clear();
-    const CharPos end = doc_.end();
+    notes_->restart();
+    const CharPos end = doc_->end();
     CharPos at(0);
     int32_t section = -1;
     int32_t number = 0;
     while (true) {
         // The section the page starts in.
         int32_t s = section < 0 ? 0 : section;
-        while (size_t(s) + 1 < sections_.size() && sections_[size_t(s) + 1].start <= at)
+        while (size_t(s) + 1 < sections_.size() && sections_[size_t(s) + 1].start <= at &&
+               !notes_->endnotesWaiting()) // a section's endnotes end it
             ++s;
         const rtf::Section& sec = sections_[size_t(s)];
         ComposedPage page;
@@ -231,13 +238,48 @@ void PageComposer::plan() {
         page.number = number;
         page.start = at;
         placeBands(page, sec);
-        page.next = fillBody(page, s, at);
+        bool notesOnly = false;
+        if (!notes_->empty()) {
+            // The footnotes of the body's marks take their room from the body's foot: the body
+            // is filled in less room until they fit.
+            const PageGeometry& g = page.geometry;
+            const int32_t width = std::max(1, g.width - g.left - g.right);
+            const auto fill = [&](int32_t room) {
+                ComposedPage trial;
+                trial.geometry = g;
+                trial.bodyTop = page.bodyTop;
+                trial.bodyBottom = page.bodyTop + room;
+                layout::PageRange range;
+                range.start = at;
+                range.next = fillBody(trial, s, at);
+                int32_t used = 0;
+                for (const ComposedRegion& r : trial.regions)
+                    used = std::max(used, r.top + r.used);
+                range.used = Twips(used);
+                return range;
+            };
+            const layout::PageRange fitted =
+                notes_->fitPage(fill, at, page.bodyTop, page.bodyBottom, width, page.notes);
+            notesOnly = fitted.next <= at && !page.notes.empty();
+        }
+        if (notesOnly) {
+            // A page of notes that go on past the text (or its section): no body.
+            ComposedRegion none;
+            none.section = none.lastSection = s;
+            none.columns.push_back({0, 1, at, at, 0, s});
+            page.regions.push_back(std::move(none));
+            page.next = at;
+        } else {
+            page.next = fillBody(page, s, at);
+        }
         section = page.regions.back().lastSection;
         const CharPos next = page.next;
+        const bool textDone = next >= end || (next <= at && page.notes.empty());
         pages_.push_back(std::move(page));
-        if (next <= at || next >= end)
+        if (textDone && !notes_->pending())
             break;
-        at = next;
+        // Notes that go on past the text's end have pages of their own.
+        at = textDone ? std::max(next, end + 1) : next;
     }
     sectionPages_.assign(sections_.size(), 0);
     for (const ComposedPage& p : pages_)
@@ -245,9 +287,45 @@ void PageComposer::plan() {
 }
 
 const std::vector<ComposedPage>& PageComposer::pages() {
-    if (!planned_)
+    if (!planned_) {
         plan();
+        if (notes_->restartsEachPage())
+            numberNotesByPage();
+    }
     return pages_;
+}
+
+void PageComposer::numberNotesByPage() {
+    rtf::BufferSink written;
+    if (!rtf::writeRtf(*doc_, CharPos(0), doc_->end(), written))
+        return;
+    // The text numbers its marks in one run to begin with.
+    std::vector<int32_t> shown = notes_->numbersByPage({});
+    // A mark's number changes the length of its line and so perhaps the page it falls on: a
+    // few rounds settle that, and the last one stands when they do not.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<CharPos> starts;
+        for (const ComposedPage& p : pages_)
+            starts.push_back(p.start);
+        std::vector<int32_t> wanted = notes_->numbersByPage(starts);
+        if (wanted == shown)
+            return;
+        auto copy = std::make_unique<model::Document>();
+        rtf::ReadOptions options;
+        options.footnoteNumbers = wanted;
+        rtf::BufferSource source(written.bytes);
+        rtf::readRtf(source, *copy, options);
+        bodies_.clear();
+        notes_.reset();
+        shapes_.reset();
+        renumbered_ = std::move(copy);
+        doc_ = renumbered_.get();
+        notes_ = std::make_unique<Footnotes>(*doc_, measurer_);
+        shapes_ = std::make_unique<PageShapes>(*doc_, measurer_);
+        sections_ = rtf::documentSections(*doc_);
+        shown = std::move(wanted);
+        plan();
+    }
 }
 
 void PageComposer::drawRegion(QPainter& painter, const ComposedRegion& region, QPointF origin,
@@ -273,6 +351,14 @@ void PageComposer::drawRegion(QPainter& painter, const ComposedRegion& region, Q
     painter.restore();
 }
 
+void PageComposer::drawNotes(QPainter& painter, const ComposedPage& page, QPointF origin,
+                             qreal scale) {
+    const PageGeometry& g = page.geometry;
+    const int32_t width = std::max(1, g.width - g.left - g.right);
+    for (const NoteArea& area : page.notes)
+        notes_->draw(painter, area, g.left, width, origin, scale);
+}
+
 void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal scale) {
     pages();
     if (index < 0 || size_t(index) >= pages_.size())
@@ -294,9 +380,10 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
         bands_.draw(painter, page.footer, width, fields,
                     at(g.left, g.height - sec.footerY - height), scale);
     }
-    if (shapes_.empty()) {
+    if (shapes_->empty()) {
         for (const ComposedRegion& region : page.regions)
             drawRegion(painter, region, at(g.left, page.bodyTop), scale);
+        drawNotes(painter, page, origin, scale);
         return;
     }
     // Shapes anchored to a column or paragraph stand from the left of the column holding their
@@ -316,16 +403,17 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
                 layout::PageFormatter& text = body(column.width);
                 const layout::PageRange range = text.formatPage(column.start, Twips(region.height),
                                                                 sectionLimit(column.section));
-                const Twips top = text.layout().paragraphTop(doc_.paragraphAt(c));
+                const Twips top = text.layout().paragraphTop(doc_->paragraphAt(c));
                 return QPoint(g.left + column.x,
                               page.bodyTop + region.top + std::max(0, top.v - range.top.v));
             }
         return QPoint(g.left, page.bodyTop);
     };
-    shapes_.draw(painter, place, true, fields, origin, scale);
+    shapes_->draw(painter, place, true, fields, origin, scale);
     for (const ComposedRegion& region : page.regions)
         drawRegion(painter, region, at(g.left, page.bodyTop), scale);
-    shapes_.draw(painter, place, false, fields, origin, scale);
+    shapes_->draw(painter, place, false, fields, origin, scale);
+    drawNotes(painter, page, origin, scale);
 }
 
 } // namespace richedit::pages

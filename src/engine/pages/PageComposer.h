@@ -3,6 +3,7 @@
 #include "engine/layout/PageFormatter.h"
 #include "engine/layout/TextMeasurer.h"
 #include "engine/model/Document.h"
+#include "engine/pages/Footnotes.h"
 #include "engine/pages/PageBands.h"
 #include "engine/pages/PageShapes.h"
 #include "engine/rtf/RtfSections.h"
@@ -67,6 +68,9 @@ struct ComposedPage {
     QByteArray header; // the page's header and footer groups, empty for none
     QByteArray footer;
     std::vector<ComposedRegion> regions; // the body, top to bottom
+    // The footnotes at the page's foot and the endnotes after the text's end; the body's
+    // bottom is above them.
+    std::vector<NoteArea> notes;
 };
 
 // Lays a document out on pages as its sections define them: each section on its own paper with
@@ -78,8 +82,9 @@ struct ComposedPage {
 // a right-to-left section), a column break moving on to the next, with a rule between them when
 // the section asks for one; a section that goes on on the same page (a continuous break) starts
 // a new band of columns below the last, and the columns of a section that such a section
-// follows are balanced: filled to the least height that holds the section's rest. A document
-// without sections is one section with the document's page.
+// follows are balanced: filled to the least height that holds the section's rest. The
+// footnotes of each page go at its foot, taking their room from the body, with the endnotes
+// after the text. A document without sections is one section with the document's page.
 class PageComposer {
 public:
     // `resolve` turns a section's page settings into the geometry to use (the caller's
@@ -91,6 +96,9 @@ public:
 
     const std::vector<ComposedPage>& pages();
     const std::vector<rtf::Section>& sections() const { return sections_; }
+    // The document the pages lay out, whose positions the pages give: the caller's, or a copy
+    // of it with its footnote marks numbered again from each page's first when it asks so.
+    const model::Document& document() const { return *doc_; }
 
     // Draws page `index`: its header, body and footer, the page's top left at `origin` (device
     // units), `scale` device units per twip.
@@ -115,8 +123,13 @@ private:
     // Where section s's text ends: the next section's first character, or no limit.
     model::CharPos sectionLimit(int32_t s) const;
     void drawRegion(QPainter& painter, const ComposedRegion& region, QPointF origin, qreal scale);
+    // Reads the document again with each page's footnotes numbered from the page's first and
+    // lays it out again, until the pages and their numbers agree.
+    void numberNotesByPage();
+    void drawNotes(QPainter& painter, const ComposedPage& page, QPointF origin, qreal scale);
 
-    const model::Document& doc_;
+    const model::Document* doc_;
+    std::unique_ptr<model::Document> renumbered_; // the document numbered page by page
     layout::TextMeasurer& measurer_;
     Resolve resolve_;
     QDate date_;
@@ -129,7 +142,8 @@ private:
     // their layouts.
     std::map<int32_t, std::unique_ptr<layout::PageFormatter>> bodies_;
     PageBands bands_;
-    PageShapes shapes_;
+    std::unique_ptr<PageShapes> shapes_;
+    std::unique_ptr<Footnotes> notes_;
 };
 
 } // namespace richedit::pages

@@ -5,10 +5,16 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace richedit::rtf {
 
 struct ReadOptions {
     bool plainRtf = false; // keep only the basic character formatting of pasted text
+    // The numbers of the automatic footnote marks in order, counted from the document's first
+    // number (0 for it), in place of the running count: pages that number their footnotes
+    // again from each page's first read the document with these.
+    std::vector<int32_t> footnoteNumbers;
 };
 
 struct ReadResult {

@@ -362,7 +362,15 @@ void Reader::finishCapture(Capture&& c) {
         model::KeptItem item;
         item.content = kept(std::move(c.bytes));
         if (chftnEnd_ == bodyLength() && chftnLength_ > 0 && !pendingPar_) {
-            // A footnote or comment after its reference number: the number is its marker.
+            // A footnote or comment after its reference number: the number is its marker. An
+            // endnote's number counts among the endnotes.
+            if (isNoteGroup(item.content.rtf) && isEndnoteGroup(item.content.rtf)) {
+                --footnotes_;
+                --footnoteMarks_;
+                const QString number = noteMarkText(endNumbering_, endnotes_++);
+                builder_.replaceEnd(chftnLength_, number);
+                chftnLength_ = int32_t(number.size());
+            }
             item.kind = model::KeptItem::After;
             item.marker = chftnLength_;
             item.markerWord = "chftn";
@@ -382,7 +390,7 @@ void Reader::finishCapture(Capture&& c) {
             s.cf.effects |= CFE_SUPERSCRIPT;
             s.field = {};
             s.link.clear();
-            const QString number = QString::number(++footnotes_);
+            const QString number = nextFootnoteMark();
             put(QStringView(number));
             flushBody();
             s = saved;
@@ -442,6 +450,9 @@ bool Reader::keepWord(const Token& t, Kw kw) {
     const std::string_view w = t.word;
     if (w == "deftab" && t.hasParam && t.param > 0 && states_.size() == 2)
         kept_.defaultTabWidth = std::min(t.param, 0x7FFF);
+    if (startsWith(w, "ftn") || startsWith(w, "aftn") || startsWith(w, "sftn") ||
+        startsWith(w, "saftn"))
+        noteNumberingWord(w, t.hasParam, t.param, footNumbering_, endNumbering_);
     WordHome home = homeOfWord(w);
     // Row and cell definitions are read into the row (what they do not model is kept there).
     if (home == WordHome::Row || (home == WordHome::Border && borderHome_ == WordHome::Row)) {

@@ -7,6 +7,7 @@
 #include "engine/model/PictureObject.h"
 #include "engine/rtf/CodePage.h"
 #include "engine/rtf/RtfKeywords.h"
+#include "engine/rtf/RtfNotes.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfTokenizer.h"
 #include "engine/rtf/SymbolFonts.h"
@@ -353,7 +354,21 @@ private:
     bool slSeen_ = false;
 
     std::vector<FieldInfo> fields_;
-    int footnotes_ = 0;
+    // Footnote and endnote marks are numbered as the document asks; the counts are of the
+    // notes numbered so far in the current run of numbers. Endnotes are numbered in lower roman
+    // unless the document says otherwise, as word processors number them.
+    NoteNumbering footNumbering_;
+    NoteNumbering endNumbering_{.format = model::ListFormat::LowerRoman};
+    int32_t footnotes_ = 0;
+    int32_t endnotes_ = 0;
+    int32_t footnoteMarks_ = 0; // automatic footnote marks read, never counted again
+    QString nextFootnoteMark() {
+        const size_t mark = size_t(footnoteMarks_++);
+        const int32_t n = footnotes_++;
+        return noteMarkText(footNumbering_, mark < options_.footnoteNumbers.size()
+                                                ? options_.footnoteNumbers[mark]
+                                                : n);
+    }
 
     // Numbering in the old form, gathered while its group is open.
     ParaFormat pn_;

@@ -384,7 +384,8 @@ void Reader::word(const Token& t) {
         return;
     case Kw::chftn:
         if (s.dest == Dest::Body) {
-            const QString number = QString::number(++footnotes_);
+            // Numbered as a footnote; an endnote's group that follows renumbers it.
+            const QString number = nextFootnoteMark();
             put(number);
             flushBody();
             chftnEnd_ = bodyLength();
@@ -1194,6 +1195,12 @@ void Reader::paraWord(Kw kw, const Token& t) {
         // A section cannot break inside a table: there the word ends the paragraph only.
         const bool inTable = tableLevel() > 0;
         endParagraph();
+        if (!inTable) {
+            if (footNumbering_.restartEachSection)
+                footnotes_ = 0;
+            if (endNumbering_.restartEachSection)
+                endnotes_ = 0;
+        }
         if (!options_.plainRtf && pendingPar_ && !inTable) {
             sectionBreak_ = true;
             section_ = "\\sect ";
