@@ -132,9 +132,10 @@ QString asCountedText(const QString& text) {
 
 QString asWrittenText(const QString& text) {
     QString out;
-    // Soft line breaks end lines as paragraph marks do; objects have no text.
+    // Soft line breaks and column breaks end lines as paragraph marks do; objects have no text.
     for (QChar c : text) {
-        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak))
+        if (c == QChar(model::kParagraphMark) || c == QChar(model::kLineBreak) ||
+            c == QChar(model::kColumnBreak))
             out.append(u"\r\n");
         else if (c != QChar(model::kObjectChar))
             out.append(c);
@@ -360,11 +361,13 @@ void checkWrittenText(RichEditEngine& engine, BlockSizes blocks) {
     if (!survivesUtf8(text))
         return;
     FUZZ_CHECK(utf8 == (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + written.toUtf8());
-    // What was written reads back as the same text, its soft line breaks as paragraph marks.
+    // What was written reads back as the same text, its soft line breaks and column breaks as
+    // paragraph marks.
     RichEditEngine again;
     streamIn(again, SF_TEXT, utf8, blocks);
     QString expected = text;
     expected.replace(QChar(model::kLineBreak), QChar(model::kParagraphMark));
+    expected.replace(QChar(model::kColumnBreak), QChar(model::kParagraphMark));
     expected.remove(QChar(model::kObjectChar));
     FUZZ_CHECK(again.WM_GETTEXT() == expected);
 }

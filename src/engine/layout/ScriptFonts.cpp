@@ -24,7 +24,7 @@ Script scriptOf(QChar c) {
 
 ScriptFontNames scriptFontsOf(const model::CharFormat& f) {
     ScriptFontNames names;
-    if (!f.kept.rtf.contains("\\af"))
+    if (!f.kept.rtf.contains("\\a"))
         return names;
     // Which characters an associated font names follows the words before it.
     enum { Complex, EastAsian, SingleByte } target = Complex;
@@ -45,6 +45,10 @@ ScriptFontNames scriptFontsOf(const model::CharFormat& f) {
                 names.eastAsianFace = it->face;
         } else if (w == "afs" && has && n > 0) {
             names.complexHeight = int32_t(std::min<int64_t>(int64_t(n) * 10, 32760));
+        } else if (w == "ab") {
+            names.complexBold = !has || n != 0;
+        } else if (w == "ai") {
+            names.complexItalic = !has || n != 0;
         }
     });
     return names;
@@ -63,6 +67,12 @@ model::CharFormat formatForScript(const model::CharFormat& f, const ScriptFontNa
     }
     if (script == Script::Complex && names.complexHeight > 0)
         out.height = names.complexHeight;
+    if (script == Script::Complex && names.complexBold) {
+        out.effects = *names.complexBold ? out.effects | CFE_BOLD : out.effects & ~CFE_BOLD;
+        out.weight = *names.complexBold ? 700 : 400;
+    }
+    if (script == Script::Complex && names.complexItalic)
+        out.effects = *names.complexItalic ? out.effects | CFE_ITALIC : out.effects & ~CFE_ITALIC;
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace richedit::layout {
 
@@ -18,15 +19,19 @@ enum class Script : uint8_t { Common, EastAsian, Complex };
 Script scriptOf(QChar c);
 
 // The fonts a run's kept words name for other scripts (associated fonts after \rtlch or
-// \ltrch for complex scripts, after \dbch for East Asian text, and the complex-script size);
-// empty faces and a zero height where the run's own serve.
+// \ltrch for complex scripts, after \dbch for East Asian text, and the complex-script size,
+// bold and italic); empty faces, a zero height and no bold or italic where the run's own serve.
 struct ScriptFontNames {
     QString complexFace;
     QString eastAsianFace;
     int32_t complexHeight = 0; // twips
+    // Bold and italic of complex-script characters (\ab, \ai), where the words say.
+    std::optional<bool> complexBold;
+    std::optional<bool> complexItalic;
 
     bool any() const {
-        return !complexFace.isEmpty() || !eastAsianFace.isEmpty() || complexHeight > 0;
+        return !complexFace.isEmpty() || !eastAsianFace.isEmpty() || complexHeight > 0 ||
+               complexBold || complexItalic;
     }
 };
 

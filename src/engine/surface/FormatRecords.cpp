@@ -70,13 +70,13 @@ void fillCharRecord(const model::CharFormat& f, CHARFORMAT2W& cf, bool full) {
 
 namespace {
 
-// Removes every `\wordN` (a number following) from kept words, with its delimiting space.
+// Removes every `\word` and `\wordN` from kept words, with its delimiting space.
 void dropKeptWord(model::KeptRtf& kept, std::string_view word) {
     QByteArray rest;
     qsizetype copied = 0;
     model::forEachKeptWordSpan(
-        kept.rtf, [&](std::string_view w, bool has, int32_t, qsizetype begin, qsizetype end) {
-            if (!has || w != word)
+        kept.rtf, [&](std::string_view w, bool, int32_t, qsizetype begin, qsizetype end) {
+            if (w != word)
                 return;
             rest.append(kept.rtf.constData() + copied, begin - copied);
             copied = end;
@@ -124,6 +124,11 @@ model::CharFormat mergeCharFormat(const model::CharFormat& base, const CHARFORMA
         f.faceAlternative.clear();
         dropKeptWord(f.kept, "af");
     }
+    // Bold or italic chosen now is every script's: the document's own for complex scripts goes.
+    if (mask & (CFM_BOLD | CFM_WEIGHT))
+        dropKeptWord(f.kept, "ab");
+    if (mask & CFM_ITALIC)
+        dropKeptWord(f.kept, "ai");
     // Bold and weight describe one thing: each follows the other.
     if (mask & CFM_WEIGHT) {
         f.weight = cf.wWeight;

@@ -696,7 +696,8 @@ TEST(ParagraphLayout, ScriptFontsAreTheOnesTheRunsWordsName) {
     model::Document doc;
     rtf::BufferSource source{QByteArray(
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1 David;}{\\f2 MS Mincho;}}\\pard\\plain"
-        "\\rtlch\\af1\\afs32\\ltrch\\fs24\\loch\\af0\\hich\\af0\\dbch\\af2 text{\\plain x}\\par}")};
+        "\\rtlch\\af1\\afs32\\ab\\ai0\\ltrch\\fs24\\i\\loch\\af0\\hich\\af0\\dbch\\af2 text"
+        "{\\plain x}\\par}")};
     ASSERT_EQ(rtf::readRtf(source, doc).status, rtf::ReadResult::Ok);
     const ScriptFontNames names =
         scriptFontsOf(doc.charFormats()[doc.charFormatIdAt(model::CharPos(0))]);
@@ -708,4 +709,11 @@ TEST(ParagraphLayout, ScriptFontsAreTheOnesTheRunsWordsName) {
         doc.charFormats()[doc.charFormatIdAt(model::CharPos(0))], names, Script::Complex);
     EXPECT_EQ(hebrew.face, u"David"_qs);
     EXPECT_EQ(hebrew.height, 320);
+    // Hebrew is bold and upright as \ab and \ai0 say; the run's Latin stays italic, not bold.
+    EXPECT_TRUE(hebrew.effects & CFE_BOLD);
+    EXPECT_EQ(hebrew.weight, 700);
+    EXPECT_FALSE(hebrew.effects & CFE_ITALIC);
+    const model::CharFormat& latin = doc.charFormats()[doc.charFormatIdAt(model::CharPos(0))];
+    EXPECT_TRUE(latin.effects & CFE_ITALIC);
+    EXPECT_FALSE(latin.effects & CFE_BOLD);
 }

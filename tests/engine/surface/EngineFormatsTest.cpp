@@ -270,7 +270,7 @@ TEST(EngineCharFormats, ChosenSizeAndFontReplaceTheDocumentsScriptFonts) {
     RichEditEngine e;
     ASSERT_TRUE(
         e.PasteRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 David;}}x\\par"
-                   "\\pard\\plain\\rtlch\\af1\\afs40\\ltrch\\fs20 \\u1488?\\u1489?\\par y}"));
+                   "\\pard\\plain\\rtlch\\af1\\afs40\\ab\\ltrch\\fs20 \\u1488?\\u1489?\\par y}"));
     e.EM_EXSETSEL({2, 4});
     ASSERT_TRUE(e.SelectionAsRtf().contains("\\afs40"));
     CHARFORMAT2W size = charFormat(CFM_SIZE, 0);
@@ -285,4 +285,10 @@ TEST(EngineCharFormats, ChosenSizeAndFontReplaceTheDocumentsScriptFonts) {
     ASSERT_TRUE(e.EM_SETCHARFORMAT(SCF_SELECTION, face));
     rtf = e.SelectionAsRtf();
     EXPECT_FALSE(rtf.contains("\\af")) << rtf.toStdString();
+    // Bold chosen now is the Hebrew's too: the document's own bold for it goes.
+    ASSERT_TRUE(rtf.contains("\\ab"));
+    ASSERT_TRUE(e.EM_SETCHARFORMAT(SCF_SELECTION, charFormat(CFM_BOLD, CFE_BOLD)));
+    rtf = e.SelectionAsRtf();
+    EXPECT_FALSE(rtf.contains("\\ab")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b")) << rtf.toStdString();
 }
