@@ -3,6 +3,7 @@
 #include "engine/layout/PageFormatter.h"
 #include "engine/layout/QtTextMeasurer.h"
 #include "engine/surface/DeviceContext.h"
+#include "engine/surface/PrintedNotes.h"
 #include "engine/surface/RichEditEngine.h"
 
 namespace richedit {
@@ -13,7 +14,7 @@ using model::Twips;
 int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
     if (!range) {
         pages_.reset();
-        dropPageShapes();
+        dropPagePlans();
         lastPageValid_ = false;
         return 0;
     }
@@ -28,6 +29,9 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
 
     const CharPos start = clampPos(range->chrg.cpMin);
     const CharPos end = range->chrg.cpMax < 0 ? doc_.end() : clampPos(range->chrg.cpMax);
+    // A page's footnotes take their room from the foot of its area.
+    const PrintedNotesPage* notes = pageNotes(start, width.v, height.v);
+    const Twips room = notes ? Twips(notes->room) : height;
     layout::PageRange page;
     DeviceContext* dc = range->hdc;
     if (render && dc && dc->painter()) {
@@ -36,9 +40,12 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
         const QPointF origin(range->rc.left * scale, range->rc.top * dc->dpiY() / 1440.0);
         layout::PaintOptions look;
         look.endChar = end < doc_.end() ? end : CharPos(-1);
-        page = pages_->drawPage(*dc->painter(), start, height, origin, scale, look);
+        page = pages_->drawPage(*dc->painter(), start, room, origin, scale, look);
+        if (notes && printedNotes_)
+            for (const pages::NoteArea& area : notes->areas)
+                printedNotes_->notes->draw(*dc->painter(), area, 0, width.v, origin, scale);
     } else {
-        page = pages_->formatPage(start, height);
+        page = pages_->formatPage(start, room);
     }
     range->rc.bottom = range->rc.top + page.used.v;
     lastPage_ = *range;

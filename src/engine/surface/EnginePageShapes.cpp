@@ -4,6 +4,7 @@
 #include "engine/layout/QtTextMeasurer.h"
 #include "engine/pages/PageShapes.h"
 #include "engine/surface/DeviceContext.h"
+#include "engine/surface/PrintedNotes.h"
 #include "engine/surface/RichEditEngine.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace richedit {
 
 using model::CharPos;
 using model::Twips;
-
-void RichEditEngine::dropPageShapes() {
-    pageShapes_.reset();
-    pageShapesRead_ = false;
-}
 
 bool RichEditEngine::HasPageShapes() {
     if (!pageShapesRead_) {
@@ -42,7 +38,9 @@ bool RichEditEngine::DrawPageShapes(DeviceContext* dc, const RECT& paper, const 
     else if (pages_->pageWidth() != width)
         pages_->setPageWidth(width);
     const CharPos start = clampPos(firstChar);
-    const layout::PageRange page = pages_->formatPage(start, height);
+    // The body as EM_FORMATRANGE lays it out, above the page's footnotes.
+    const PrintedNotesPage* notes = pageNotes(start, width.v, height.v);
+    const layout::PageRange page = pages_->formatPage(start, notes ? Twips(notes->room) : height);
     pages::ShapePage place;
     place.start = start;
     place.next = page.next;

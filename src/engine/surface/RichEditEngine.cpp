@@ -8,6 +8,7 @@
 #include "engine/objects/RichEditOle.h"
 #include "engine/pages/PageShapes.h"
 #include "engine/surface/EngineVersion.h"
+#include "engine/surface/PrintedNotes.h"
 
 #include <utility>
 
@@ -72,12 +73,12 @@ void RichEditEngine::notifyChange() {
     if (collectionDepth_ > 0) {
         changedInCollection_ = true;
         pages_.reset();
-        dropPageShapes();
+        dropPagePlans();
         lastPageValid_ = false;
         return;
     }
     pages_.reset(); // formatted pages no longer match the text
-    dropPageShapes();
+    dropPagePlans();
     lastPageValid_ = false;
     if (viewSink_) {
         clampScroll();

@@ -42,6 +42,7 @@ class QtTextMeasurer;
 namespace pages {
 class PageShapes;
 }
+struct PrintedNotes;
 
 // One engine instance: the document, its selection, undo history and settings, answering the
 // engine's requests. Each request is a member named after its message. Notifications go to
@@ -410,8 +411,12 @@ private:
     int collectionDepth_ = 0;
     bool changedInCollection_ = false;
     void notifyChange();
-    // Forgets the shapes read for printed pages (their anchors move with the text).
-    void dropPageShapes();
+    // Forgets the shapes and notes read for printed pages (their anchors move with the text).
+    void dropPagePlans();
+    // The room the body of the printed page from `start` has above its footnotes, and the
+    // notes it shows, in a body area of width by height twips; null when the document has no
+    // notes.
+    const struct PrintedNotesPage* pageNotes(model::CharPos start, int32_t width, int32_t height);
     void notifySelectionChange();
     intptr_t send(NMHDR& header) const;
 
@@ -477,6 +482,9 @@ private:
     // when it has none).
     std::unique_ptr<pages::PageShapes> pageShapes_;
     bool pageShapesRead_ = false;
+    // The footnotes and endnotes of those pages, planned page by page for one body size.
+    std::unique_ptr<PrintedNotes> printedNotes_;
+    bool printedNotesRead_ = false;
 };
 
 } // namespace richedit

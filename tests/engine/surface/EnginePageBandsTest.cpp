@@ -182,3 +182,61 @@ TEST(EnginePageBands, PrintedPagesShowTheShapesAnchoredOnThem) {
     e.EM_REPLACESEL(false, u"plain"_qs);
     EXPECT_FALSE(e.HasPageShapes());
 }
+
+TEST(EnginePageBands, PrintedPagesShowTheirFootnotesAtTheirFoot) {
+    // A footnote mark in the first line: the page's note stands at the foot of the body area,
+    // and the body gives it room, so the page holds fewer lines than without notes.
+    const auto document = [](bool note) {
+        QByteArray rtf = "{\\rtf1\\ansi\\pard First";
+        if (note)
+            rtf += "{\\super\\chftn}{\\footnote\\pard\\plain\\fs20{\\super\\chftn} The note's "
+                   "text, long enough to take two lines of the foot of the page, so that the "
+                   "page gives it the room of them and a separator above.\\par}";
+        rtf += "\\par";
+        for (int i = 0; i < 80; ++i)
+            rtf += "\\pard Body line\\par";
+        return rtf + "}";
+    };
+    const RECT body = {1440, 1440, 12240 - 1440, 15840 - 1440};
+    const auto print = [&](RichEditEngine& e, QImage& page) {
+        page = QImage(612, 792, QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(72 / 0.0254));
+        page.setDotsPerMeterY(int(72 / 0.0254));
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        DeviceContext dc(painter);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = &dc;
+        fr.rcPage = fr.rc = body;
+        fr.chrg = {0, -1};
+        const int32_t next = e.EM_FORMATRANGE(true, &fr);
+        // Formatting the same page again (as a print job does before drawing) agrees.
+        fr.rc = body;
+        EXPECT_EQ(e.EM_FORMATRANGE(false, &fr), next);
+        e.EM_FORMATRANGE(false, nullptr);
+        return next;
+    };
+    RichEditEngine plain, noted;
+    streamRtf(plain, document(false));
+    streamRtf(noted, document(true));
+    QImage a, b;
+    const int32_t plainNext = print(plain, a);
+    const int32_t notedNext = print(noted, b);
+    const int32_t lineChars = int32_t(QStringLiteral("Body line\r").size());
+    EXPECT_LE(notedNext - 1, plainNext - 2 * lineChars) << "two lines or more give way";
+    // The separator: a rule from the left margin in the lower part of the page, above the
+    // note's lines, which end at the body area's bottom (one inch up).
+    const auto ruled = [](const QImage& page) {
+        for (int y = 500; y < 792 - 72; ++y) {
+            int run = 0;
+            for (int x = 72; x < 180 && qGray(page.pixel(x, y)) < 160; ++x)
+                ++run;
+            if (run >= 100)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ruled(b));
+    EXPECT_FALSE(ruled(a)) << "no notes without a mark";
+    EXPECT_TRUE(inked(b, 792 - 72 - 14, 792 - 72));
+}
