@@ -1,5 +1,6 @@
 #include "engine/pages/Footnotes.h"
 
+#include "engine/rtf/RtfBytes.h"
 #include "engine/rtf/RtfNotes.h"
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfSections.h"
@@ -44,22 +45,6 @@ qsizetype findWord(const QByteArray& rtf, const QByteArray& word, qsizetype from
     return -1;
 }
 
-// The end (one past the closing brace) of the group whose opening brace is at `open`.
-qsizetype groupEnd(const QByteArray& s, qsizetype open) {
-    int depth = 0;
-    for (qsizetype i = open; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            ++i;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
-
 // The group `{\*\word ...}` of the document's formatting, or empty.
 QByteArray formatGroup(const QByteArray& rtf, const QByteArray& word) {
     for (qsizetype at = findWord(rtf, word); at >= 0; at = findWord(rtf, word, at + 1)) {
@@ -68,24 +53,9 @@ QByteArray formatGroup(const QByteArray& rtf, const QByteArray& word) {
             continue;
         const QByteArray between = rtf.mid(open + 1, at - open - 1).trimmed();
         if (between.isEmpty() || between == "\\*")
-            return rtf.mid(open, groupEnd(rtf, open) - open);
+            return rtf.mid(open, rtf::groupEnd(rtf, open) - open);
     }
     return {};
-}
-
-// Text for RTF: the characters that are not plain ASCII as Unicode escapes.
-QByteArray rtfText(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}')
-            out.append('\\').append(char(u));
-        else if (u >= 0x20 && u < 0x80)
-            out.append(char(u));
-        else
-            out.append("\\u").append(QByteArray::number(int16_t(u))).append('?');
-    }
-    return out;
 }
 
 // The note's group with its own reference marks showing the number the text shows.
@@ -94,7 +64,7 @@ QByteArray numbered(const QByteArray& group, const QString& number) {
     qsizetype at = 0;
     for (qsizetype w = findWord(group, "chftn"); w >= 0; w = findWord(group, "chftn", at)) {
         out.append(group.mid(at, w - at));
-        out.append('{').append(rtfText(number)).append('}');
+        out.append('{').append(rtf::rtfText(number)).append('}');
         at = w + 6;
         if (at < group.size() && group[at] == ' ')
             ++at; // the space that ended the word

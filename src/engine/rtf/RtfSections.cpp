@@ -1,6 +1,7 @@
 #include "engine/rtf/RtfSections.h"
 
 #include "engine/model/ListNumbers.h"
+#include "engine/rtf/RtfBytes.h"
 #include "engine/rtf/RtfStreams.h"
 #include "engine/rtf/RtfTokenizer.h"
 
@@ -34,22 +35,6 @@ struct SectionState {
     PageSettings own;
     std::optional<bool> landscape;
 };
-
-// The end (one past the closing brace) of the group whose opening brace is at `open`.
-qsizetype groupEnd(const QByteArray& s, qsizetype open) {
-    int depth = 0;
-    for (qsizetype i = open; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            ++i; // an escaped brace or backslash, or the first letter of a word
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
 
 // Reads the words and header and footer groups of kept section formatting into `state`, and
 // the document's own page words into `document` (these appear only in the document's format).
@@ -195,21 +180,6 @@ PageSettings pageOf(const SectionState& state, const PageSettings& document,
         if (state.own.*member)
             out.*member = state.own.*member;
     out.landscape = state.landscape.value_or(documentLandscape.value_or(false));
-    return out;
-}
-
-// Escapes text for RTF.
-QByteArray rtfText(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}')
-            out.append('\\').append(char(u));
-        else if (u >= 0x20 && u < 0x80)
-            out.append(char(u));
-        else
-            out.append("\\u").append(QByteArray::number(int16_t(u))).append('?');
-    }
     return out;
 }
 

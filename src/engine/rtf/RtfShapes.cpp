@@ -1,5 +1,6 @@
 #include "engine/rtf/RtfShapes.h"
 
+#include "engine/rtf/RtfBytes.h"
 #include "engine/rtf/RtfStreams.h"
 #include "engine/rtf/RtfTokenizer.h"
 
@@ -14,22 +15,6 @@ namespace {
 constexpr int32_t kEmuPerTwip = 635;
 // Groups of groups deeper than this are read as flat: a damaged file cannot exhaust the stack.
 constexpr size_t kMaxNesting = 64;
-
-// The end (one past the closing brace) of the group whose opening brace is at `open`.
-qsizetype groupEnd(const QByteArray& s, qsizetype open) {
-    int depth = 0;
-    for (qsizetype i = open; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            ++i;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
 
 int32_t emuToTwips(int64_t emu) {
     return int32_t(std::clamp<int64_t>(emu / kEmuPerTwip, -1'000'000, 1'000'000));
