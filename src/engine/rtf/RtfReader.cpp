@@ -68,10 +68,11 @@ void Reader::finishGroup(const GroupState& closed, GroupState& parent) {
     case Dest::FontAlternative:
         if (parent.dest == Dest::FontTable && currentFont_ >= 0) {
             decodeFontAlternative();
-            // Control characters and the table's separator are no part of a name.
+            // Control characters, object characters and the table's separator are no part of
+            // a name.
             QString name;
             for (QChar ch : std::as_const(fontAlternativeText_))
-                if (ch.unicode() >= 0x20 && ch != u';')
+                if (ch.unicode() >= 0x20 && ch != u';' && ch != QChar(model::kObjectChar))
                     name.append(ch);
             fonts_[currentFont_].alternative = name.trimmed();
         }
@@ -338,10 +339,11 @@ void Reader::fontName(std::string_view bytes) {
         }
         decodeFontName();
         if (currentFont_ >= 0) {
-            // Control characters are no part of a name.
+            // Control characters and object characters (which stand for nothing outside the
+            // text) are no part of a name.
             QString name;
             for (QChar ch : std::as_const(fontNameText_))
-                if (ch.unicode() >= 0x20)
+                if (ch.unicode() >= 0x20 && ch != QChar(model::kObjectChar))
                     name.append(ch);
             fonts_[currentFont_].name = name.trimmed();
         }

@@ -301,6 +301,9 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         // marks a destination.
         "{\\rtf\\field{\\*\\l}{\\*\\e",
         "{\\rtf{\\field\\*\\e}\\*\\e",
+        // A font named with an object character, which has no text to be written as.
+        "{\\rtf{\\fonttbl\\f\\u-4f;}\\f",
+        "{\\rtf1{\\fonttbl{\\f0 A{\\*\\falt \\u-4?B};}}\\f0 x\\par}",
         // Content after a document's last section break, where no paragraph follows.
         "{\\rtf\\sect\\*\\p",
         "{\\rtf1 a\\par\\sect\\sectd\\cols2{\\*\\bkmkstart x}{\\*\\q r}}",
