@@ -181,7 +181,9 @@ bool Reader::listWord(Kw kw, const Token& t) {
     case Dest::LevelText:
         if (kw == Kw::u) {
             decodePending();
-            levelText_.append(QChar(char16_t(t.param)));
+            // An object character stands for nothing outside the text.
+            if (char16_t(t.param) != model::kObjectChar)
+                levelText_.append(QChar(char16_t(t.param)));
             skipFallback_ = st().uc;
         } else if (const QChar c = charOfKeyword(kw); !c.isNull()) {
             // \tab, \emdash, \bullet ... in a label stand for their characters.

@@ -685,7 +685,9 @@ void Reader::word(const Token& t) {
         }
         if (kw == Kw::u && textTarget()) {
             decodePending();
-            textTarget()->append(QChar(char16_t(t.param)));
+            // An object character stands for nothing outside the text.
+            if (char16_t(t.param) != model::kObjectChar)
+                textTarget()->append(QChar(char16_t(t.param)));
             skipFallback_ = st().uc;
         }
         return;

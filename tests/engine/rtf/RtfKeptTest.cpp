@@ -301,7 +301,12 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         // marks a destination.
         "{\\rtf\\field{\\*\\l}{\\*\\e",
         "{\\rtf{\\field\\*\\e}\\*\\e",
-        // A font named with an object character, which has no text to be written as.
+        // A font, a cached list label and a list level's text with an object character,
+        // which has no text to be written as.
+        "{\\rtf{\\listtext\\u-4}",
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\u-4?\\'00;}"
+        "{\\levelnumbers\\'02;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+        "\\ls1}}\\pard\\ls1 a\\par}",
         "{\\rtf{\\fonttbl\\f\\u-4f;}\\f",
         "{\\rtf1{\\fonttbl{\\f0 A{\\*\\falt \\u-4?B};}}\\f0 x\\par}",
         // Content after a document's last section break, where no paragraph follows.
