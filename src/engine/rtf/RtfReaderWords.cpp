@@ -1196,7 +1196,14 @@ void Reader::paraWord(Kw kw, const Token& t) {
     case Kw::sect: {
         // A section cannot break inside a table: there the word ends the paragraph only.
         const bool inTable = tableLevel() > 0;
-        endParagraph();
+        flushBody();
+        // Right after a paragraph mark (\par\sect, as LibreOffice writes it) the section ends
+        // with that paragraph: no empty paragraph comes between, as other word processors read
+        // it. A mark that ends a table row keeps its row and the break gets a paragraph.
+        const bool afterMark = pendingPar_ && pendingKept_.empty() && !sectionBreak_ &&
+                               doc_.paraFormats()[pendingParFormat_].tableLevel == 0;
+        if (!afterMark || inTable)
+            endParagraph();
         if (!inTable) {
             if (footNumbering_.restartEachSection)
                 footnotes_ = 0;

@@ -309,6 +309,9 @@ TEST(RtfKeptMalformed, OurOutputReadsAsTheSameDocument) {
         "\\ls1}}\\pard\\ls1 a\\par}",
         "{\\rtf{\\fonttbl\\f\\u-4f;}\\f",
         "{\\rtf1{\\fonttbl{\\f0 A{\\*\\falt \\u-4?B};}}\\f0 x\\par}",
+        // Section breaks right after paragraph marks, in the middle and at the end.
+        "{\\rtf1 a\\par\\sect\\sectd\\cols2 b\\par\\sect}",
+        "{\\rtf1 a\\par{\\*\\bkmkstart x}\\sect b\\par\\pard\\sect\\par}",
         // Content after a document's last section break, where no paragraph follows.
         "{\\rtf\\sect\\*\\p",
         "{\\rtf1 a\\par\\sect\\sectd\\cols2{\\*\\bkmkstart x}{\\*\\q r}}",

@@ -289,3 +289,31 @@ TEST(RtfSections, ColumnsAndColumnBreaksReadBackAfterWriting) {
     EXPECT_EQ(b[1].breakKind, Section::Continuous);
     EXPECT_FALSE(b[1].lineBetween);
 }
+
+TEST(RtfSections, ASectionBreakRightAfterAParagraphMarkEndsThatParagraphsSection) {
+    // LibreOffice writes "\par \sect": no empty paragraph between the sections, as it and Word
+    // read it. After a table row the break still needs a paragraph of its own.
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+        int32_t secondStart;
+    } cases[] = {
+        {"after a mark", "{\\rtf1\\pard First\\par\\sect\\sectd\\pard Second\\par}",
+         u"First\rSecond"_qs, 6},
+        {"in place of a mark", "{\\rtf1\\pard First\\sect\\sectd\\pard Second\\par}",
+         u"First\rSecond"_qs, 6},
+        {"after a table row",
+         "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\sect\\sectd\\pard b\\par}",
+         u"a\r\r\rb"_qs, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::Document doc;
+        read(c.rtf, doc);
+        EXPECT_EQ(doc.text(model::CharPos(0), doc.end()), c.text);
+        const std::vector<Section> s = rtf::documentSections(doc);
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[1].start, model::CharPos(c.secondStart));
+    }
+}
