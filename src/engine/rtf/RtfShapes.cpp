@@ -25,6 +25,7 @@ struct Builder {
     Shape shape;
     int depth = 0; // the depth of its group
     bool isGroup = false;
+    bool isDrawing = false; // an older drawing object (\do): its own words, no properties
     bool hasRel = false;
     int32_t rel[4] = {0, 0, 0, 0};           // its frame in the group's coordinates
     int32_t frame[4] = {0, 0, 20000, 20000}; // a group's own coordinates
@@ -92,12 +93,20 @@ public:
             const bool first = firstWord;
             firstWord = false;
             const std::string_view w = t.word;
-            if (first && (w == "shp" || w == "shpgrp")) {
+            if (first && (w == "shp" || w == "shpgrp" || (w == "do" && builders_.empty()))) {
                 if (builders_.size() < kMaxNesting) {
                     Builder b;
                     b.depth = depth;
                     b.isGroup = w == "shpgrp";
                     b.shape.anchor = anchor_;
+                    if (w == "do") {
+                        // Older drawing objects draw no fill and no line unless they say so.
+                        b.isDrawing = true;
+                        std::fill(std::begin(xy_), std::end(xy_), 0);
+                        hollow_ = fillGiven_ = false;
+                        b.filled = b.lined = false;
+                        b.shape.wrap = Shape::None;
+                    }
                     builders_.push_back(std::move(b));
                 }
                 continue;
@@ -109,9 +118,9 @@ public:
                 continue;
             }
             Builder& b = builders_.back();
-            if (first && (w == "shptxt" || w == "pict")) {
+            if (first && (w == "shptxt" || w == "dptxbxtext" || w == "pict")) {
                 const qsizetype end = groupEnd(rtf_, groupStart);
-                QByteArray& target = w == "shptxt" ? b.shape.text : b.shape.picture;
+                QByteArray& target = w == "pict" ? b.shape.picture : b.shape.text;
                 if (target.isEmpty())
                     target = rtf_.mid(groupStart, end - groupStart);
                 skipBelow = depth;
@@ -144,6 +153,10 @@ private:
     void word(Builder& b, std::string_view w, const Token& t) {
         Shape& s = b.shape;
         const int32_t v = t.hasParam ? t.param : 0;
+        if (b.isDrawing) {
+            drawingWord(b, w, t, v);
+            return;
+        }
         if (w == "shpleft")
             s.left = v;
         else if (w == "shptop")
@@ -174,6 +187,58 @@ private:
             s.behindText = !t.hasParam || v != 0;
         else if (w == "shpz")
             s.z = v;
+    }
+
+    // The words of an older drawing object: its place, size, text box and colours.
+    void drawingWord(Builder& b, std::string_view w, const Token& t, int32_t v) {
+        Shape& s = b.shape;
+        const auto colour = [&](int shift) { return uint32_t(std::clamp(v, 0, 255)) << shift; };
+        if (w == "dpx")
+            xy_[0] = v;
+        else if (w == "dpy")
+            xy_[1] = v;
+        else if (w == "dpxsize")
+            xy_[2] = std::max(0, v);
+        else if (w == "dpysize")
+            xy_[3] = std::max(0, v);
+        else if (w == "dobxpage")
+            s.horizontal = Shape::FromPage;
+        else if (w == "dobxmargin")
+            s.horizontal = Shape::FromMargin;
+        else if (w == "dobxcolumn")
+            s.horizontal = Shape::FromColumn;
+        else if (w == "dobypage")
+            s.vertical = Shape::FromPageTop;
+        else if (w == "dobymargin")
+            s.vertical = Shape::FromMarginTop;
+        else if (w == "dobypara")
+            s.vertical = Shape::FromParagraph;
+        else if (w == "dptxbx")
+            s.type = 202;
+        else if (w == "dpellipse")
+            s.type = 3;
+        else if (w == "dptxbxmar")
+            s.textLeft = s.textTop = s.textRight = s.textBottom = std::max(0, v);
+        else if (w == "dplinew") {
+            s.lineWidth = std::max(1, v);
+            b.lined = !hollow_ && v > 0;
+        } else if (w == "dplinehollow") {
+            hollow_ = !t.hasParam || v != 0;
+            b.lined = b.lined && !hollow_;
+        } else if (w == "dplinecor" || w == "dplinecog" || w == "dplinecob")
+            b.lineColour |= colour(w == "dplinecor" ? 0 : w == "dplinecog" ? 8 : 16);
+        else if (w == "dpfillpat")
+            b.filled = v > 0;
+        else if (w == "dpfillbgcr" || w == "dpfillbgcg" || w == "dpfillbgcb") {
+            if (!fillGiven_)
+                b.fillColour = 0;
+            fillGiven_ = true;
+            b.fillColour |= colour(w == "dpfillbgcr" ? 0 : w == "dpfillbgcg" ? 8 : 16);
+        }
+        s.left = xy_[0];
+        s.top = xy_[1];
+        s.right = xy_[0] + xy_[2];
+        s.bottom = xy_[1] + xy_[3];
     }
 
     void property(Builder& b) {
@@ -302,10 +367,14 @@ private:
     QByteArray* textInto_ = nullptr;
     int textDepth_ = -1;
     int propertyDepth_ = -1;
+    // An older drawing object's place and size, its hollow line and fill colour as read so far.
+    int32_t xy_[4] = {0, 0, 0, 0};
+    bool hollow_ = false;
+    bool fillGiven_ = false;
 };
 
 bool holdsShape(const QByteArray& rtf) {
-    return rtf.contains("\\shp");
+    return rtf.contains("\\shp") || rtf.contains("\\do");
 }
 
 } // namespace

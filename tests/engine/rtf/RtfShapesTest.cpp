@@ -174,3 +174,34 @@ TEST(RtfShapes, AWordStyleDocumentsShapesSurviveWritingBack) {
     EXPECT_EQ(first[2].type, 75);
     EXPECT_FALSE(first[2].picture.isEmpty());
 }
+
+TEST(RtfShapes, OlderDrawingObjectsAreReadAsShapes) {
+    // A text box of an older drawing object before the first paragraph, its place given after
+    // its text; a second one with a line and a fill; drawings that older readers are given in
+    // place of a shape are not read twice.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\*\\do\\dobxpage\\dobypara\\dodhgt8192\\dptxbx\\dptxbxmar20"
+        "{\\dptxbxtext\\pard\\qc boxed\\par}\\dpx929\\dpy340\\dpxsize10556\\dpysize561"
+        "\\dplinehollow0}\\par a{\\*\\do\\dobxmargin\\dobymargin\\dprect\\dpx10\\dpy20"
+        "\\dpxsize100\\dpysize200\\dplinew30\\dplinecor255\\dplinecog0\\dplinecob0"
+        "\\dpfillpat1\\dpfillbgcr0\\dpfillbgcg0\\dpfillbgcb255}"
+        "{\\shp{\\*\\shpinst\\shpright9}{\\shprslt{\\*\\do\\dpx1\\dpxsize5}}}b\\par}";
+    const std::vector<Shape> shapes = shapesOf(rtf);
+    ASSERT_EQ(shapes.size(), 3u);
+    const Shape& box = shapes[0];
+    EXPECT_EQ(QRect(box.left, box.top, box.width(), box.height()), QRect(929, 340, 10556, 561));
+    EXPECT_EQ(box.horizontal, Shape::FromPage);
+    EXPECT_EQ(box.vertical, Shape::FromParagraph);
+    EXPECT_TRUE(box.text.contains("boxed"));
+    EXPECT_EQ(box.textLeft, 20);
+    EXPECT_FALSE(box.line.has_value()) << "no line width given";
+    EXPECT_FALSE(box.fill.has_value());
+    const Shape& rect = shapes[1];
+    EXPECT_EQ(QRect(rect.left, rect.top, rect.width(), rect.height()), QRect(10, 20, 100, 200));
+    EXPECT_EQ(rect.horizontal, Shape::FromMargin);
+    EXPECT_EQ(rect.vertical, Shape::FromMarginTop);
+    EXPECT_EQ(rect.line, 0x0000FFu);
+    EXPECT_EQ(rect.lineWidth, 30);
+    EXPECT_EQ(rect.fill, 0xFF0000u);
+    EXPECT_EQ(shapes[2].right, 9) << "the shape, not the drawing given in its place";
+}
