@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the Rich Text Format reader in blocks of varying size. The reader must
 // never crash, hang or grow without bound, and the document it builds must be consistent. The
-// sections, headers and footers read back from what it kept must be too.
+// sections, headers and footers, and the shapes read back from what it kept must be too.
 
 #include "engine/rtf/RtfReader.h"
 #include "engine/rtf/RtfSections.h"
+#include "engine/rtf/RtfShapes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     rtf::bandDocument(band, doc.kept().format.source.get(), fields));
                 rtf::readRtf(source, text);
             }
+        }
+    }
+    // Shapes stand in order of their anchors, inside the text, with frames of no negative size;
+    // their text boxes read as documents of their own.
+    const std::vector<rtf::Shape> shapes = rtf::documentShapes(doc);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const rtf::Shape& shape = shapes[i];
+        if (shape.anchor.v < 0 || shape.anchor > doc.end() || shape.width() < 0 ||
+            shape.height() < 0 || (i > 0 && shape.anchor < shapes[i - 1].anchor))
+            std::abort();
+        if (!shape.text.isEmpty()) {
+            model::Document text;
+            rtf::BufferSource source(
+                rtf::bandDocument(shape.text, doc.kept().format.source.get(), fields));
+            rtf::readRtf(source, text);
         }
     }
     return 0;
