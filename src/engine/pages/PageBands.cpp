@@ -1,5 +1,6 @@
 #include "engine/pages/PageBands.h"
 
+#include "engine/pages/PageShapes.h"
 #include "engine/rtf/RtfReader.h"
 
 namespace richedit::pages {
@@ -50,6 +51,28 @@ int32_t PageBands::height(const QByteArray& group, int32_t width, const rtf::Pag
 void PageBands::draw(QPainter& painter, const QByteArray& group, int32_t width,
                      const rtf::PageFields& fields, QPointF origin, qreal scale) {
     band(group, width, fields).formatter->drawPage(painter, CharPos(0), kWholeBand, origin, scale);
+}
+
+void PageBands::drawShapes(QPainter& painter, const QByteArray& group, int32_t width,
+                           const rtf::PageFields& fields, const ShapePage& page, int32_t top,
+                           bool behindText, QPointF origin, qreal scale) {
+    Band& b = band(group, width, fields);
+    if (!b.shapesRead) {
+        b.shapesRead = true;
+        auto shapes = std::make_shared<PageShapes>(b.doc, measurer_);
+        if (!shapes->empty())
+            b.shapes = std::move(shapes);
+    }
+    if (!b.shapes)
+        return;
+    ShapePage place = page;
+    place.start = CharPos(0);
+    place.next = CharPos(b.doc.end().v + 1); // the whole band
+    place.anchorAt = [&](CharPos c) {
+        const Twips paragraph = b.formatter->layout().paragraphTop(b.doc.paragraphAt(c));
+        return QPoint(page.marginLeft, top + paragraph.v);
+    };
+    b.shapes->draw(painter, place, behindText, fields, origin, scale);
 }
 
 } // namespace richedit::pages

@@ -373,47 +373,59 @@ void PageComposer::drawPage(QPainter& painter, int index, QPointF origin, qreal 
         return QPointF(origin.x() + x * scale, origin.y() + y * scale);
     };
     const rtf::PageFields fields = fieldsOf(page);
+    const int32_t footerTop =
+        page.footer.isEmpty() ? 0
+                              : g.height - sec.footerY - bands_.height(page.footer, width, fields);
+    // The shapes of the header and footer (a letterhead's logo, a watermark), placed on the
+    // paper like the body's.
+    ShapePage paper;
+    paper.paperWidth = g.width;
+    paper.paperHeight = g.height;
+    paper.marginLeft = g.left;
+    paper.marginTop = g.top;
+    const auto bandShapes = [&](bool behindText) {
+        if (!page.header.isEmpty())
+            bands_.drawShapes(painter, page.header, width, fields, paper, sec.headerY, behindText,
+                              origin, scale);
+        if (!page.footer.isEmpty())
+            bands_.drawShapes(painter, page.footer, width, fields, paper, footerTop, behindText,
+                              origin, scale);
+    };
+    bandShapes(true);
     if (!page.header.isEmpty())
         bands_.draw(painter, page.header, width, fields, at(g.left, sec.headerY), scale);
-    if (!page.footer.isEmpty()) {
-        const int32_t height = bands_.height(page.footer, width, fields);
-        bands_.draw(painter, page.footer, width, fields,
-                    at(g.left, g.height - sec.footerY - height), scale);
-    }
+    if (!page.footer.isEmpty())
+        bands_.draw(painter, page.footer, width, fields, at(g.left, footerTop), scale);
     if (shapes_->empty()) {
         for (const ComposedRegion& region : page.regions)
             drawRegion(painter, region, at(g.left, page.bodyTop), scale);
-        drawNotes(painter, page, origin, scale);
-        return;
-    }
-    // Shapes anchored to a column or paragraph stand from the left of the column holding their
-    // anchor and below the top of its paragraph there.
-    ShapePage place;
-    place.start = page.start;
-    place.next = page.next;
-    place.paperWidth = g.width;
-    place.paperHeight = g.height;
-    place.marginLeft = g.left;
-    place.marginTop = g.top;
-    place.anchorAt = [&](CharPos c) {
+    } else {
+        // Shapes anchored to a column or paragraph stand from the left of the column holding
+        // their anchor and below the top of its paragraph there.
+        ShapePage place = paper;
+        place.start = page.start;
+        place.next = page.next;
+        place.anchorAt = [&](CharPos c) {
+            for (const ComposedRegion& region : page.regions)
+                for (const ComposedColumn& column : region.columns) {
+                    if (c < column.start || c >= column.next)
+                        continue;
+                    layout::PageFormatter& text = body(column.width);
+                    const layout::PageRange range = text.formatPage(
+                        column.start, Twips(region.height), sectionLimit(column.section));
+                    const Twips top = text.layout().paragraphTop(doc_->paragraphAt(c));
+                    return QPoint(g.left + column.x,
+                                  page.bodyTop + region.top + std::max(0, top.v - range.top.v));
+                }
+            return QPoint(g.left, page.bodyTop);
+        };
+        shapes_->draw(painter, place, true, fields, origin, scale);
         for (const ComposedRegion& region : page.regions)
-            for (const ComposedColumn& column : region.columns) {
-                if (c < column.start || c >= column.next)
-                    continue;
-                layout::PageFormatter& text = body(column.width);
-                const layout::PageRange range = text.formatPage(column.start, Twips(region.height),
-                                                                sectionLimit(column.section));
-                const Twips top = text.layout().paragraphTop(doc_->paragraphAt(c));
-                return QPoint(g.left + column.x,
-                              page.bodyTop + region.top + std::max(0, top.v - range.top.v));
-            }
-        return QPoint(g.left, page.bodyTop);
-    };
-    shapes_->draw(painter, place, true, fields, origin, scale);
-    for (const ComposedRegion& region : page.regions)
-        drawRegion(painter, region, at(g.left, page.bodyTop), scale);
-    shapes_->draw(painter, place, false, fields, origin, scale);
+            drawRegion(painter, region, at(g.left, page.bodyTop), scale);
+        shapes_->draw(painter, place, false, fields, origin, scale);
+    }
     drawNotes(painter, page, origin, scale);
+    bandShapes(false);
 }
 
 } // namespace richedit::pages

@@ -136,3 +136,23 @@ TEST(PageShapes, TextBoxesPicturesAndLayersAreDrawn) {
     EXPECT_EQ(count(QRect(100, 0, 100, 100), red), 0);
     EXPECT_GT(count(QRect(72, 72, 468, 78), dark), 50) << "the body, over the grey shape";
 }
+
+TEST(PageShapes, AHeadersShapesAreDrawnOnEveryPage) {
+    // A letterhead's logo: a shape of the header from the paper's corner, and one below the
+    // header's paragraph; both on each page the header is on.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\headery720{\\header\\pard " +
+        shape("\\shpleft7200\\shptop200\\shpright8200\\shpbottom1200\\shpbxpage\\shpbypage"
+              "\\shpfhdr1",
+              0x00FF00) +
+        shape("\\shpleft0\\shptop0\\shpright400\\shpbottom400\\shpbxmargin\\shpbypara\\shpfhdr1",
+              0xFF0000) +
+        "Head\\par}" + lines(70) + "}";
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        Drawn d(rtf, page);
+        ASSERT_EQ(d.composer->pages().size(), 2u);
+        EXPECT_EQ(d.firstOf(qRgb(0, 255, 0)), QPoint(360, 10));
+        EXPECT_EQ(d.firstOf(qRgb(0, 0, 255)), QPoint(72, 36)) << "at the header's paragraph";
+    }
+}
