@@ -20,12 +20,7 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
     }
     const Twips width(std::max(1, range->rc.right - range->rc.left));
     const Twips height(std::max(1, range->rc.bottom - range->rc.top));
-    if (!measurer_)
-        measurer_ = std::make_unique<layout::QtTextMeasurer>();
-    if (!pages_)
-        pages_ = std::make_unique<layout::PageFormatter>(doc_, *measurer_, width);
-    else if (pages_->pageWidth() != width)
-        pages_->setPageWidth(width);
+    pagesAt(width);
 
     const CharPos start = clampPos(range->chrg.cpMin);
     const CharPos end = range->chrg.cpMax < 0 ? doc_.end() : clampPos(range->chrg.cpMax);
@@ -55,6 +50,16 @@ int32_t RichEditEngine::EM_FORMATRANGE(bool render, FORMATRANGE* range) {
     if (end < doc_.end() && page.next > end)
         return end.v;
     return page.next.v;
+}
+
+layout::PageFormatter& RichEditEngine::pagesAt(Twips width) {
+    if (!measurer_)
+        measurer_ = std::make_unique<layout::QtTextMeasurer>();
+    if (!pages_)
+        pages_ = std::make_unique<layout::PageFormatter>(doc_, *measurer_, width);
+    else if (pages_->pageWidth() != width)
+        pages_->setPageWidth(width);
+    return *pages_;
 }
 
 bool RichEditEngine::EM_DISPLAYBAND(const RECT& rect) {

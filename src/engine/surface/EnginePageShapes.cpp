@@ -33,14 +33,11 @@ bool RichEditEngine::DrawPageShapes(DeviceContext* dc, const RECT& paper, const 
     // The page as EM_FORMATRANGE formats it within body.
     const Twips width(std::max(1, body.right - body.left));
     const Twips height(std::max(1, body.bottom - body.top));
-    if (!pages_)
-        pages_ = std::make_unique<layout::PageFormatter>(doc_, *measurer_, width);
-    else if (pages_->pageWidth() != width)
-        pages_->setPageWidth(width);
+    layout::PageFormatter& formatter = pagesAt(width);
     const CharPos start = clampPos(firstChar);
     // The body as EM_FORMATRANGE lays it out, above the page's footnotes.
     const PrintedNotesPage* notes = pageNotes(start, width.v, height.v);
-    const layout::PageRange page = pages_->formatPage(start, notes ? Twips(notes->room) : height);
+    const layout::PageRange page = formatter.formatPage(start, notes ? Twips(notes->room) : height);
     pages::ShapePage place;
     place.start = start;
     place.next = page.next;
@@ -49,7 +46,7 @@ bool RichEditEngine::DrawPageShapes(DeviceContext* dc, const RECT& paper, const 
     place.marginLeft = body.left - paper.left;
     place.marginTop = body.top - paper.top;
     place.anchorAt = [&](CharPos c) {
-        const Twips top = pages_->layout().paragraphTop(doc_.paragraphAt(c));
+        const Twips top = formatter.layout().paragraphTop(doc_.paragraphAt(c));
         return QPoint(place.marginLeft, place.marginTop + std::max(0, top.v - page.top.v));
     };
     const qreal sx = dc->dpiX() / 1440.0;

@@ -413,6 +413,8 @@ private:
     void notifyChange();
     // Forgets the shapes and notes read for printed pages (their anchors move with the text).
     void dropPagePlans();
+    // The page formatting of printed pages, at a body width.
+    layout::PageFormatter& pagesAt(model::Twips width);
     // The room the body of the printed page from `start` has above its footnotes, and the
     // notes it shows, in a body area of width by height twips; null when the document has no
     // notes.

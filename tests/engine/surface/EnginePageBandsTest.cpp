@@ -24,6 +24,15 @@ void streamRtf(RichEditEngine& e, const QByteArray& rtf) {
     e.EM_STREAMIN(SF_RTF, es);
 }
 
+// A white Letter page at 72 dpi: one pixel per point.
+QImage letterPage() {
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(72 / 0.0254));
+    page.setDotsPerMeterY(int(72 / 0.0254));
+    page.fill(Qt::white);
+    return page;
+}
+
 // Whether any pixel of the rows [top, bottom) is not white.
 bool inked(const QImage& image, int top, int bottom) {
     for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
@@ -50,10 +59,7 @@ TEST(EnginePageBands, PrintedPagesShowTheDocumentsHeaderAndFooter) {
     ASSERT_TRUE(e.HasPageBands());
 
     // A Letter page at 72 dpi: one-inch margins, the header a quarter inch from the top.
-    QImage page(612, 792, QImage::Format_RGB32);
-    page.setDotsPerMeterX(int(72 / 0.0254));
-    page.setDotsPerMeterY(int(72 / 0.0254));
-    page.fill(Qt::white);
+    QImage page = letterPage();
     {
         QPainter painter(&page);
         DeviceContext dc(painter);
@@ -75,10 +81,7 @@ TEST(EnginePageBands, PrintedPagesShowTheDocumentsHeaderAndFooter) {
     EXPECT_FALSE(inked(page, 792 - 17, 792));
 
     // Margins too small for the bands: the text is not drawn over.
-    QImage tight(612, 792, QImage::Format_RGB32);
-    tight.setDotsPerMeterX(int(72 / 0.0254));
-    tight.setDotsPerMeterY(int(72 / 0.0254));
-    tight.fill(Qt::white);
+    QImage tight = letterPage();
     QPainter painter(&tight);
     DeviceContext dc(painter);
     const RECT paper = {0, 0, 12240, 15840};
@@ -102,10 +105,7 @@ TEST(EnginePageBands, PagesAreNumberedAsTheirSectionsSay) {
     const int32_t second = e.WM_GETTEXT().indexOf(u"Next"_qs);
     ASSERT_GT(second, 0);
     const auto drawn = [&](int32_t number) {
-        QImage page(612, 792, QImage::Format_RGB32);
-        page.setDotsPerMeterX(int(72 / 0.0254));
-        page.setDotsPerMeterY(int(72 / 0.0254));
-        page.fill(Qt::white);
+        QImage page = letterPage();
         QPainter painter(&page);
         DeviceContext dc(painter);
         FORMATRANGE fr;
@@ -147,10 +147,7 @@ TEST(EnginePageBands, PrintedPagesShowTheShapesAnchoredOnThem) {
     const RECT body = {1440, 1440, 12240 - 1440, 15840 - 1440};
     // Draws the page starting at `from` as the editor prints it; answers the next page's start.
     const auto print = [&](QImage& page, int32_t from) {
-        page = QImage(612, 792, QImage::Format_RGB32);
-        page.setDotsPerMeterX(int(72 / 0.0254));
-        page.setDotsPerMeterY(int(72 / 0.0254));
-        page.fill(Qt::white);
+        page = letterPage();
         QPainter painter(&page);
         DeviceContext dc(painter);
         FORMATRANGE fr;
@@ -199,10 +196,7 @@ TEST(EnginePageBands, PrintedPagesShowTheirFootnotesAtTheirFoot) {
     };
     const RECT body = {1440, 1440, 12240 - 1440, 15840 - 1440};
     const auto print = [&](RichEditEngine& e, QImage& page) {
-        page = QImage(612, 792, QImage::Format_RGB32);
-        page.setDotsPerMeterX(int(72 / 0.0254));
-        page.setDotsPerMeterY(int(72 / 0.0254));
-        page.fill(Qt::white);
+        page = letterPage();
         QPainter painter(&page);
         DeviceContext dc(painter);
         FORMATRANGE fr;
